@@ -1,0 +1,310 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(config), previous_(g_current) {
+    g_current = this;
+    detail::g_time = {};
+}
+
+Engine::~Engine() {
+    // Every object gets its OnDisable/OnDestroy before any memory goes away.
+    DestroyNow(roots_);
+    routines_.StopAll();
+    tweens_.KillAll();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Tick(double realDelta) {
+    if (realDelta < 0.0 || !std::isfinite(realDelta)) realDelta = 0.0;
+    auto& t = detail::g_time;
+    if (t.frame == 0) realDelta = 0.0;
+    t.frame += 1;
+    t.unscaledDelta = realDelta;
+    t.delta = realDelta * t.timeScale;
+    t.realTime += realDelta;
+    t.gameTime += t.delta;
+
+    InputPhase.Raise();
+    dispatcher_.RunPending();
+    StartPending();
+    RunUpdates(updateList_, &Component::Update);
+    routines_.RunPhase(false);
+    RunUpdates(lateUpdateList_, &Component::LateUpdate);
+    tweens_.Tick(t.delta, t.unscaledDelta);
+    routines_.RunPhase(true);
+    ProcessDestroys();
+    ProcessSceneLoad();
+    CompactLists();
+    if (Draw) Draw();
+}
+
+void Engine::Advance(double seconds) {
+    const double end = Time::RealTime() + seconds - 1e-9;
+    while (Time::RealTime() < end && !quitRequested_) Step();
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step();
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* raw = object.get();
+    raw->storeIndex_ = objects_.size();
+    raw->sceneSerial_ = scenes_.serial_;
+    objects_.push_back(std::move(object));
+    roots_.push_back(raw);
+    if (parent) raw->SetParent(parent);
+    return raw;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, GameObject* parent) {
+    GameObject* object = CreateObject(prefab.name, parent);
+    if (prefab.build) prefab.build(*object);
+    return object;
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyPending_) return;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) c->destroyPending_ = true;
+        for (GameObject* child : o->children_) mark(child);
+    };
+    mark(object);
+    destroyQueue_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    DestroyNow({object});
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parent_) object->SetParent(nullptr, true);
+    object->persistent_ = true;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (GameObject* root : roots_) {
+        if (root->destroyPending_ || !root->active_) continue;
+        if (root->name_ == name) return root;
+        if (GameObject* found = root->Find(name); found && found->ActiveInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindIncludingInactive(std::string_view name) const {
+    for (GameObject* root : roots_) {
+        if (root->destroyPending_) continue;
+        if (root->name_ == name) return root;
+        if (GameObject* found = root->Find(name)) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots_) {
+        if (!r->destroyPending_) out.push_back(r);
+    }
+    return out;
+}
+
+void Engine::Register(Component* component, std::uint8_t hooks) {
+    pendingStart_.push_back(component);
+    if (hooks & HOOK_UPDATE) updateList_.push_back(component);
+    if (hooks & HOOK_LATE_UPDATE) lateUpdateList_.push_back(component);
+    if (hooks & HOOK_FIXED_UPDATE) fixedUpdateList_.push_back(component);
+}
+
+void Engine::StartPending() {
+    // Components added while starting others wait for the next frame.
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::vector<Component*> waiting;
+    for (Component* c : batch) {
+        if (!c) continue;
+        if (c->destroyPending_) continue;
+        if (!c->IsActiveAndEnabled()) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(waiting);
+}
+
+void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*hook)()) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || c->destroyPending_ || !c->IsActiveAndEnabled()) continue;
+        (c->*hook)();
+    }
+}
+
+void Engine::RunFixedUpdates() { RunUpdates(fixedUpdateList_, &Component::FixedUpdate); }
+
+void Engine::ProcessDestroys() {
+    // OnDestroy may destroy more; keep going until the queues are empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> components;
+        components.swap(componentDestroyQueue_);
+        for (Component* c : components) {
+            GameObject& owner = c->Object();
+            if (c->destroyDone_) continue;
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
+            }
+            c->destroyDone_ = true;
+            c->OnDestroy();
+            routines_.StopOwnedBy(c->GetLifeId());
+            auto& list = owner.components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+            if (it != list.end()) {
+                for (auto* l : {&pendingStart_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) {
+                    std::replace(l->begin(), l->end(), c, static_cast<Component*>(nullptr));
+                }
+                listsDirty_ = true;
+                list.erase(it);
+            }
+        }
+        std::vector<GameObject*> roots;
+        roots.swap(destroyQueue_);
+        DestroyNow(std::move(roots));
+    }
+}
+
+void Engine::DestroyNow(std::vector<GameObject*> roots) {
+    // Pre-order: a parent's OnDestroy still sees its children; memory is freed only after all hooks ran.
+    std::vector<GameObject*> order;
+    std::function<void(GameObject*)> collect = [&](GameObject* o) {
+        order.push_back(o);
+        for (GameObject* child : o->children_) collect(child);
+    };
+    for (GameObject* r : roots) {
+        if (r && std::find(order.begin(), order.end(), r) == order.end()) collect(r);
+    }
+    if (order.empty()) return;
+    for (GameObject* o : order) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) c->destroyPending_ = true;
+    }
+    for (GameObject* o : order) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->destroyDone_) continue;
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
+            }
+            c->destroyDone_ = true;
+            c->OnDestroy();
+            routines_.StopOwnedBy(c->GetLifeId());
+        }
+    }
+    // Objects destroyed by those hooks join this batch.
+    ProcessDestroys();
+    for (GameObject* o : order) {
+        for (auto& c : o->components_) {
+            for (auto* l : {&pendingStart_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) {
+                std::replace(l->begin(), l->end(), c.get(), static_cast<Component*>(nullptr));
+            }
+        }
+    }
+    listsDirty_ = true;
+    // Free leaves first so no parent outlives the bookkeeping of its children.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Detach(*it);
+        Free(*it);
+    }
+}
+
+void Engine::Detach(GameObject* object) {
+    if (object->parent_) {
+        auto& siblings = object->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        object->parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    }
+}
+
+void Engine::Free(GameObject* object) {
+    const std::size_t index = object->storeIndex_;
+    assert(index < objects_.size() && objects_[index].get() == object);
+    if (index + 1 != objects_.size()) {
+        std::swap(objects_[index], objects_.back());
+        objects_[index]->storeIndex_ = index;
+    }
+    objects_.pop_back();
+}
+
+void Engine::ProcessSceneLoad() {
+    if (!scenes_.pending_) return;
+    const std::string next = *scenes_.pending_;
+    scenes_.pending_.reset();
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : roots_) {
+        if (!r->persistent_) doomed.push_back(r);
+    }
+    DestroyNow(std::move(doomed));
+    const std::string previous = scenes_.active_;
+    scenes_.active_ = next;
+    ++scenes_.serial_;
+    scenes_.builders_.at(next)(*this);
+    scenes_.ActiveSceneChanged.Raise(previous, next);
+}
+
+void Engine::CompactLists() {
+    if (!listsDirty_) return;
+    for (auto* l : {&pendingStart_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) {
+        l->erase(std::remove(l->begin(), l->end(), nullptr), l->end());
+    }
+    listsDirty_ = false;
+}
+
+bool Engine::LoadSceneImmediately(const std::string& name) {
+    if (!scenes_.LoadScene(name)) return false;
+    ProcessSceneLoad();
+    return true;
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error(fmt::format("Scene '{}' is not registered", name));
+        return false;
+    }
+    pending_ = name;
+    return true;
+}
+
+}  // namespace engine
