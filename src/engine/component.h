@@ -81,7 +81,8 @@ constexpr std::uint8_t HooksOf() {
     std::uint8_t bits = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= HOOK_UPDATE;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= HOOK_LATE_UPDATE;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= HOOK_FIXED_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        bits |= HOOK_FIXED_UPDATE;
     return bits;
 }
 

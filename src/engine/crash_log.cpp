@@ -55,9 +55,13 @@ void Add(std::string line) {
 
 }  // namespace
 
-void CrashLog::Breadcrumb(std::string_view line) { Add(OneLine(line)); }
+void CrashLog::Breadcrumb(std::string_view line) {
+    Add(OneLine(line));
+}
 
-void CrashLog::RecordError(std::string_view text) { Add("error: " + OneLine(text)); }
+void CrashLog::RecordError(std::string_view text) {
+    Add("error: " + OneLine(text));
+}
 
 void CrashLog::SetFile(const std::filesystem::path& file) {
     CrashLogState& state = State();

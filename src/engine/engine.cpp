@@ -29,7 +29,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::Tick(double realDelta) {
     if (realDelta < 0.0 || !std::isfinite(realDelta)) realDelta = 0.0;
@@ -109,11 +111,21 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
     object->persistent_ = true;
 }
 
+namespace {
+// Depth-first through active objects only, so a hidden object never shadows an active one of that name.
+GameObject* FindActive(GameObject* object, std::string_view name) {
+    if (object->IsDestroyed() || !object->ActiveSelf()) return nullptr;
+    if (object->Name() == name) return object;
+    for (GameObject* child : object->Children()) {
+        if (GameObject* found = FindActive(child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 GameObject* Engine::Find(std::string_view name) const {
     for (GameObject* root : roots_) {
-        if (root->destroyPending_ || !root->active_) continue;
-        if (root->name_ == name) return root;
-        if (GameObject* found = root->Find(name); found && found->ActiveInHierarchy()) return found;
+        if (GameObject* found = FindActive(root, name)) return found;
     }
     return nullptr;
 }
@@ -170,7 +182,9 @@ void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*hook)()
     }
 }
 
-void Engine::RunFixedUpdates() { RunUpdates(fixedUpdateList_, &Component::FixedUpdate); }
+void Engine::RunFixedUpdates() {
+    RunUpdates(fixedUpdateList_, &Component::FixedUpdate);
+}
 
 void Engine::ProcessDestroys() {
     // OnDestroy may destroy more; keep going until the queues are empty.
@@ -214,6 +228,12 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
         if (r && std::find(order.begin(), order.end(), r) == order.end()) collect(r);
     }
     if (order.empty()) return;
+    // Objects of this batch that were also queued for the end of the frame are handled here, once.
+    std::erase_if(destroyQueue_,
+                  [&](GameObject* q) { return std::find(order.begin(), order.end(), q) != order.end(); });
+    std::erase_if(componentDestroyQueue_, [&](Component* c) {
+        return std::find(order.begin(), order.end(), &c->Object()) != order.end();
+    });
     for (GameObject* o : order) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) c->destroyPending_ = true;

@@ -124,7 +124,11 @@ private:
 };
 
 // Shorthands for the current engine.
-inline TweenManager& Tweens() { return Engine::Current().Tweens(); }
-inline RoutineScheduler& Routines() { return Engine::Current().Routines(); }
+inline TweenManager& Tweens() {
+    return Engine::Current().Tweens();
+}
+inline RoutineScheduler& Routines() {
+    return Engine::Current().Routines();
+}
 
 }  // namespace engine

@@ -63,13 +63,17 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks
 
 // ---- transform ----
 
-Vec2 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec2 GameObject::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void GameObject::SetPosition(Vec2 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+float GameObject::Rotation() const {
+    return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+}
 
 void GameObject::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
@@ -181,7 +185,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_ && object_->ActiveInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (destroyPending_) return {};
@@ -198,6 +204,8 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { object_->engine_->Routines().StopOwnedBy(GetLifeId()); }
+void Component::StopAllRoutines() {
+    object_->engine_->Routines().StopOwnedBy(GetLifeId());
+}
 
 }  // namespace engine

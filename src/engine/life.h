@@ -48,7 +48,10 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     LifeId Id() const { return id_; }
-    void Reset() { ptr_ = nullptr; id_ = {}; }
+    void Reset() {
+        ptr_ = nullptr;
+        id_ = {};
+    }
     bool operator==(const Handle& o) const { return id_ == o.id_; }
     bool operator==(const T* p) const { return Get() == p; }
 

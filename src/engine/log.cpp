@@ -40,10 +40,14 @@ thread_local bool inSink = false;
 
 spdlog::level::level_enum ToSpdlog(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::err;
 }
@@ -52,10 +56,14 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "error";
 }
@@ -94,9 +102,13 @@ void Log::Formatted(LogLevel level, fmt::string_view format, fmt::format_args ar
     Write(level, text);
 }
 
-void Log::SetDebugEnabled(bool enabled) { debugEnabled.store(enabled, std::memory_order_relaxed); }
+void Log::SetDebugEnabled(bool enabled) {
+    debugEnabled.store(enabled, std::memory_order_relaxed);
+}
 
-bool Log::DebugEnabled() { return debugEnabled.load(std::memory_order_relaxed); }
+bool Log::DebugEnabled() {
+    return debugEnabled.load(std::memory_order_relaxed);
+}
 
 int Log::AddSink(Sink sink) {
     assert(sink && "AddSink needs a callable");
@@ -122,7 +134,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId_);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::lock_guard lock(mutex_);
@@ -137,7 +151,9 @@ std::vector<LogCapture::Entry> LogCapture::Entries() const {
     return entries_;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(mutex_);

@@ -25,26 +25,22 @@ public:
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
-    // Plain strings take the overloads above, so braces in them are never read as a format.
-    template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Debug(fmt::format_string<A...> format, A&&... args) {
-        Formatted(LogLevel::Debug, format, fmt::make_format_args(args...));
+    // Only calls with arguments format, so braces in a plain string are never read as a format.
+    template <class First, class... Rest>
+    static void Debug(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) {
+        Formatted(LogLevel::Debug, format, fmt::make_format_args(first, rest...));
     }
-    template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Info(fmt::format_string<A...> format, A&&... args) {
-        Formatted(LogLevel::Info, format, fmt::make_format_args(args...));
+    template <class First, class... Rest>
+    static void Info(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) {
+        Formatted(LogLevel::Info, format, fmt::make_format_args(first, rest...));
     }
-    template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Warning(fmt::format_string<A...> format, A&&... args) {
-        Formatted(LogLevel::Warning, format, fmt::make_format_args(args...));
+    template <class First, class... Rest>
+    static void Warning(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) {
+        Formatted(LogLevel::Warning, format, fmt::make_format_args(first, rest...));
     }
-    template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Error(fmt::format_string<A...> format, A&&... args) {
-        Formatted(LogLevel::Error, format, fmt::make_format_args(args...));
+    template <class First, class... Rest>
+    static void Error(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) {
+        Formatted(LogLevel::Error, format, fmt::make_format_args(first, rest...));
     }
 
     static void Write(LogLevel level, std::string_view message);

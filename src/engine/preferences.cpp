@@ -50,10 +50,14 @@ bool IsDamage(int rc) {
 }
 
 std::string Message(sqlite3* db, int rc) {
-    if (db != nullptr) return sqlite3_errmsg(db);
-    return sqlite3_errstr(rc);
+    if (db == nullptr) return sqlite3_errstr(rc);
+    std::string message = sqlite3_errmsg(db);
+    // SQLite's own text for failed file access is vague; the system's reason says what to fix.
+    if (int error = sqlite3_system_errno(db); error != 0 && (rc & 0xff) == SQLITE_CANTOPEN) {
+        message += " (" + std::generic_category().message(error) + ")";
+    }
+    return message;
 }
-
 
 std::string Text(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -208,7 +212,9 @@ int Preferences::GetInt(const std::string& key, int def) const {
     return v != nullptr ? *v : def;
 }
 
-void Preferences::SetInt(const std::string& key, int value) { values_.insert_or_assign(key, value); }
+void Preferences::SetInt(const std::string& key, int value) {
+    values_.insert_or_assign(key, value);
+}
 
 float Preferences::GetFloat(const std::string& key, float def) const {
     auto it = values_.find(key);
@@ -226,11 +232,17 @@ void Preferences::SetFloat(const std::string& key, float value) {
     values_.insert_or_assign(key, value);
 }
 
-bool Preferences::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
+bool Preferences::HasKey(const std::string& key) const {
+    return values_.find(key) != values_.end();
+}
 
-void Preferences::DeleteKey(const std::string& key) { values_.erase(key); }
+void Preferences::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
 
-void Preferences::DeleteAll() { values_.clear(); }
+void Preferences::DeleteAll() {
+    values_.clear();
+}
 
 bool Preferences::Save() {
     if (!file_.empty()) {
@@ -296,17 +308,23 @@ bool Preferences::Write(std::string& reason, bool& damaged) {
     if (rc != SQLITE_OK) return rollback(rc, "preparing the write");
     for (const auto& [key, value] : values_) {
         sqlite3_reset(insert.stmt);
-        sqlite3_bind_text64(insert.stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        // A failed bind would leave the previous row's value in place, so every result is checked.
+        rc = sqlite3_bind_text64(insert.stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (const auto* s = std::get_if<std::string>(&value)) {
-            sqlite3_bind_int(insert.stmt, 2, KIND_STRING);
-            sqlite3_bind_text64(insert.stmt, 3, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(insert.stmt, 2, KIND_STRING);
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_bind_text64(insert.stmt, 3, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
         } else if (const auto* i = std::get_if<int>(&value)) {
-            sqlite3_bind_int(insert.stmt, 2, KIND_INT);
-            sqlite3_bind_int(insert.stmt, 3, *i);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(insert.stmt, 2, KIND_INT);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(insert.stmt, 3, *i);
         } else {
-            sqlite3_bind_int(insert.stmt, 2, KIND_FLOAT);
-            sqlite3_bind_double(insert.stmt, 3, static_cast<double>(std::get<float>(value)));
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(insert.stmt, 2, KIND_FLOAT);
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_bind_double(insert.stmt, 3, static_cast<double>(std::get<float>(value)));
+            }
         }
+        if (rc != SQLITE_OK) return rollback(rc, "writing a value");
         rc = sqlite3_step(insert.stmt);
         if (rc != SQLITE_DONE) return rollback(rc, "writing a value");
         ++written;

@@ -13,7 +13,9 @@ std::mt19937_64& Engine() {
 }
 
 // [0, 1) with 53 random bits.
-double Unit() { return static_cast<double>(Engine()() >> 11) * 0x1.0p-53; }
+double Unit() {
+    return static_cast<double>(Engine()() >> 11) * 0x1.0p-53;
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ void Random::InitState(std::uint64_t newSeed) {
     Engine().seed(newSeed);
 }
 
-std::uint64_t Random::Seed() { return seed; }
+std::uint64_t Random::Seed() {
+    return seed;
+}
 
 std::uint64_t Random::Below(std::uint64_t bound) {
     assert(bound > 0);
@@ -61,6 +65,8 @@ bool Random::Chance(float percent) {
     return Unit() * 100.0 < static_cast<double>(percent);
 }
 
-std::mt19937_64& Random::Generator() { return Engine(); }
+std::mt19937_64& Random::Generator() {
+    return Engine();
+}
 
 }  // namespace engine

@@ -29,7 +29,9 @@ public:
         std::coroutine_handle<promise_type> child;   // innermost routine being awaited, if any
         std::coroutine_handle<promise_type> parent;  // routine awaiting this one, if any
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -98,10 +100,18 @@ struct WaitAwaiter {
 
 // Waits, in game time (scaled by the time scale) or real time. A wait of d seconds begun at time T ends
 // in the first frame, after the current one, whose time is at least T + d.
-inline detail::WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
-inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
+inline detail::WaitAwaiter WaitForSeconds(double seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
+inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0, {}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0.0, std::move(condition)};
 }

@@ -56,7 +56,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, LifeId owner) {
     return {id};
 }
 
-RoutineHandle RoutineScheduler::Invoke(double seconds, std::function<void()> action, TimeKind kind, LifeId owner) {
+RoutineHandle RoutineScheduler::Invoke(double seconds, std::function<void()> action, TimeKind kind,
+                                       LifeId owner) {
     return Start(Delayed(seconds, kind, std::move(action)), owner);
 }
 
@@ -149,8 +150,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled && e.top; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const Entry& e) { return !e.cancelled && e.top; }));
 }
 
 void RoutineScheduler::Compact() {

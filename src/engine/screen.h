@@ -5,7 +5,7 @@ namespace engine {
 // The device's display settings as the game asks for them; the front end applies what it can (a desktop
 // window ignores "never sleep" and multi-touch). Headless runs keep the values for tests to read.
 struct ScreenSettings {
-    int width = 1080;   // the display's native size
+    int width = 1080;  // the display's native size
     int height = 1920;
     int renderWidth = 1080;  // resolution the game renders at
     int renderHeight = 1920;

@@ -42,23 +42,35 @@ bool TweenHandle::IsActive() const {
     return d && !d->killed && !d->finished;
 }
 
-#define TWEEN_MODIFY(body)                                    \
-    if (manager_) {                                           \
-        if (auto* d = manager_->FindAnywhere(id_)) { body; } \
-    }                                                         \
+#define TWEEN_MODIFY(body)                           \
+    if (manager_) {                                  \
+        if (auto* d = manager_->FindAnywhere(id_)) { \
+            body;                                    \
+        }                                            \
+    }                                                \
     return *this
 
-TweenHandle& TweenHandle::SetEase(Ease ease) { TWEEN_MODIFY(d->ease = ease); }
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    TWEEN_MODIFY(d->ease = ease);
+}
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
     TWEEN_MODIFY(d->loops = loops == 0 ? 1 : loops; d->loopType = type);
 }
-TweenHandle& TweenHandle::SetDelay(double seconds) { TWEEN_MODIFY(d->delay = std::max(0.0, seconds)); }
-TweenHandle& TweenHandle::SetRealtime(bool realtime) { TWEEN_MODIFY(d->realtime = realtime); }
-TweenHandle& TweenHandle::SetLink(LifeId target) { TWEEN_MODIFY(d->link = target); }
+TweenHandle& TweenHandle::SetDelay(double seconds) {
+    TWEEN_MODIFY(d->delay = std::max(0.0, seconds));
+}
+TweenHandle& TweenHandle::SetRealtime(bool realtime) {
+    TWEEN_MODIFY(d->realtime = realtime);
+}
+TweenHandle& TweenHandle::SetLink(LifeId target) {
+    TWEEN_MODIFY(d->link = target);
+}
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
     TWEEN_MODIFY(d->onComplete = std::move(callback));
 }
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) { TWEEN_MODIFY(d->onUpdate = std::move(callback)); }
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+    TWEEN_MODIFY(d->onUpdate = std::move(callback));
+}
 
 TweenHandle& TweenHandle::Append(TweenHandle child) {
     if (!manager_) return *this;
@@ -124,7 +136,8 @@ void TweenHandle::Kill(bool complete) {
 
 TweenManager::~TweenManager() = default;
 
-TweenHandle TweenManager::Make(double duration, std::function<void()> onStart, std::function<void(float)> apply) {
+TweenHandle TweenManager::Make(double duration, std::function<void()> onStart,
+                               std::function<void(float)> apply) {
     auto d = std::make_unique<Data>();
     d->id = ++nextId_;
     d->duration = std::max(0.0, duration);
@@ -254,6 +267,10 @@ void TweenManager::GotoSequence(Data& d, double position) {
             continue;
         }
         if (!c.tween || c.tween->finished || c.tween->killed) continue;
+        if (c.tween->link.generation != 0 && !LifeTable::IsAlive(c.tween->link)) {
+            c.tween->killed = true;  // its target is gone
+            continue;
+        }
         const double childPos = position - c.at - c.tween->delay;
         if (childPos + TIME_EPSILON < 0.0) continue;
         if (Goto(*c.tween, std::max(0.0, childPos))) {
@@ -280,7 +297,8 @@ void TweenManager::Tick(double gameDelta, double realDelta) {
     for (std::size_t i = 0; i < count; ++i) {
         Data* d = tweens_[i].get();
         if (d->killed || d->finished) continue;
-        if (d->createdFrame == Time::FrameCount()) continue;  // tweens begin in the frame after they were made
+        if (d->createdFrame == Time::FrameCount())
+            continue;  // tweens begin in the frame after they were made
         if (d->link.generation != 0 && !LifeTable::IsAlive(d->link)) {
             d->killed = true;
             continue;

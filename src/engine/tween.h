@@ -37,6 +37,7 @@ public:
     TweenHandle& SetRealtime(bool realtime = true);
     // Killed silently once the target dies.
     TweenHandle& SetLink(LifeId target);
+    TweenHandle& SetLink(std::nullptr_t) { return *this; }
     template <class T>
     TweenHandle& SetLink(const T* target) {
         return target ? SetLink(target->GetLifeId()) : *this;
@@ -76,7 +77,8 @@ public:
     // A tween between two fixed values.
     template <class T>
     TweenHandle FromTo(T from, T to, double duration, std::function<void(T)> set) {
-        return Make(duration, nullptr, [from, to, set = std::move(set)](float k) { set(LerpValue(from, to, k)); });
+        return Make(duration, nullptr,
+                    [from, to, set = std::move(set)](float k) { set(LerpValue(from, to, k)); });
     }
     TweenHandle Sequence();
     TweenHandle Delay(double seconds, std::function<void()> callback);

@@ -41,14 +41,15 @@ TEST_F(Lifecycle, HooksRunInOrderAcrossFramesAndDestroyIsDeferred) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     engine.Step();
     engine.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
-                                                 "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                 "a.LateUpdate", "a.Update", "a.LateUpdate"}));
     g_calls.clear();
     engine.Destroy(o);
     EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";
     EXPECT_TRUE(o->IsDestroyed());
     engine.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"})) << "a doomed object no longer updates";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}))
+        << "a doomed object no longer updates";
     EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
@@ -82,8 +83,8 @@ TEST_F(Lifecycle, InactiveObjectsWaitToStartAndToggleEnableHooks) {
     o->SetActive(true);
     engine.Step();
     o->SetActive(false);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
-                                                 "a.OnDisable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                 "a.LateUpdate", "a.OnDisable"}));
 }
 
 TEST_F(Lifecycle, ComponentWithoutFrameHooksIsNotScheduled) {
@@ -150,6 +151,34 @@ TEST(Hierarchy, TransformsComposeAndFindFollowsNamesAndPaths) {
     panel->SetActive(false);
     EXPECT_EQ(engine.Find("PlayButton"), nullptr);
     EXPECT_EQ(engine.FindIncludingInactive("PlayButton"), button);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Destruction, QueuedObjectDestroyedImmediatelyIsFreedOnce) {
+    engine::Engine engine;
+    auto* parent = engine.CreateObject("parent");
+    auto* child = engine.CreateObject("child", parent);
+    engine.Destroy(child);  // queued for the end of the frame
+    engine.DestroyImmediate(parent);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    engine.Step();
+    auto* again = engine.CreateObject("again");
+    engine.Destroy(again);
+    // The engine goes away before the end of the frame that would have freed it.
+}
+
+TEST(Hierarchy, FindSkipsInactiveObjectsThatShareAName) {
+    engine::Engine engine;
+    auto* hidden = engine.CreateObject("Panel");
+    engine.CreateObject("Button", hidden);
+    hidden->SetActive(false);
+    auto* shown = engine.CreateObject("Panel");
+    auto* button = engine.CreateObject("Button", shown);
+    EXPECT_EQ(engine.Find("Button"), button);
+    EXPECT_EQ(engine.Find("Panel"), shown);
 }
 
 }  // namespace

@@ -74,11 +74,13 @@ TEST(Routines, StoppedWithOwnerAndByHandleIncludingNestedSteps) {
     EXPECT_EQ(engine.Routines().Count(), 0u);
 
     int fired = 0;
-    auto handle = engine.Routines().Invoke(0.5, [&] { ++fired; }, engine::TimeKind::Real);
+    auto handle = engine.Routines().Invoke(
+        0.5, [&] { ++fired; }, engine::TimeKind::Real);
     engine.Routines().Stop(handle);
     engine.Advance(1.0);
     EXPECT_EQ(fired, 0);
-    engine.Routines().Invoke(0.5, [&] { ++fired; }, engine::TimeKind::Real);
+    engine.Routines().Invoke(
+        0.5, [&] { ++fired; }, engine::TimeKind::Real);
     engine.Advance(1.0);
     EXPECT_EQ(fired, 1);
 }
@@ -92,13 +94,14 @@ TEST(Routines, NestedRoutineResumesParentAndSelfStopIsSafe) {
         co_await engine::WaitForSeconds(0.1);
         l.push_back("child");
     };
-    self = engine.Routines().Start([](auto child, std::vector<std::string>& l, engine::RoutineHandle& me) -> Routine {
-        co_await child(l);
-        l.push_back("parent");
-        engine::Routines().Stop(me);
-        co_await engine::NextFrame();
-        l.push_back("never");
-    }(child, log, self));
+    self = engine.Routines().Start(
+        [](auto child, std::vector<std::string>& l, engine::RoutineHandle& me) -> Routine {
+            co_await child(l);
+            l.push_back("parent");
+            engine::Routines().Stop(me);
+            co_await engine::NextFrame();
+            l.push_back("never");
+        }(child, log, self));
     engine.Advance(1.0);
     EXPECT_EQ(log, (std::vector<std::string>{"child", "parent"}));
     EXPECT_FALSE(engine.Routines().IsRunning(self));

@@ -73,10 +73,13 @@ TEST(Tweens, SequencePlaysInOrderWithCallbacksAndKillStopsOrCompletes) {
     float bar = 0.0f;
     std::vector<std::string> events;
     auto seq = engine.Tweens().Sequence();
-    seq.Append(engine.Tweens().FromTo<float>(0.0f, 0.9f, 2.0, [&](float v) { bar = v; }).SetEase(Ease::Linear))
-        .Append(engine.Tweens().FromTo<float>(0.9f, 0.95f, 2.0, [&](float v) { bar = v; }).SetEase(Ease::Linear))
+    seq.Append(
+           engine.Tweens().FromTo<float>(0.0f, 0.9f, 2.0, [&](float v) { bar = v; }).SetEase(Ease::Linear))
+        .Append(
+            engine.Tweens().FromTo<float>(0.9f, 0.95f, 2.0, [&](float v) { bar = v; }).SetEase(Ease::Linear))
         .AppendCallback([&] { events.push_back("mid"); })
-        .Append(engine.Tweens().FromTo<float>(0.95f, 0.99f, 4.0, [&](float v) { bar = v; }).SetEase(Ease::Linear))
+        .Append(
+            engine.Tweens().FromTo<float>(0.95f, 0.99f, 4.0, [&](float v) { bar = v; }).SetEase(Ease::Linear))
         .OnComplete([&] { events.push_back("done"); });
     engine.Advance(1.0);
     EXPECT_NEAR(bar, 0.45f, 1e-4);

@@ -1,0 +1,68 @@
+#include "analytics/analytics_controller.h"
+
+#include "analytics/game_events.h"
+#include "app/controller_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "profile/user_controller.h"
+
+namespace game {
+
+void AnalyticsController::ResetStatics() {
+    IsServicesReady = false;
+    ServicesReady.Clear();
+    RemoteConfigReady.Clear();
+}
+
+void AnalyticsController::Init() {
+    engine::Log::Debug("AnalyticsController Init");
+    if (ControllerManager::Instance) userController = ControllerManager::Instance->UserController;
+    // The platform answers its dependency check asynchronously; continue on the main thread.
+    const bool available = platform::RemoteConfig::Instance().IsAvailable();
+    engine::Engine::Current().Dispatcher().Enqueue(
+        [this, handle = engine::Handle<AnalyticsController>(this), available] {
+            if (handle) OnServicesChecked(available);
+        });
+}
+
+void AnalyticsController::OnServicesChecked(bool available) {
+    servicesAvailable = available;
+    if (!available) {
+        engine::Log::Error("Could not start the platform services: Unavailable");
+        return;
+    }
+    platform::RemoteConfig::Instance().SetFetchTimeoutMs(FETCH_TIMEOUT_MS);
+    IsServicesReady = true;
+    ServicesReady.Raise();
+    engine::Log::Debug("Fetching Remote Config Started");
+    FetchRemoteConfig();
+}
+
+void AnalyticsController::FetchRemoteConfig() {
+    engine::Log::Debug("Fetching data...");
+    platform::RemoteConfig::Instance().Fetch(
+        [this, handle = engine::Handle<AnalyticsController>(this)](platform::FetchOutcome outcome) {
+            if (!handle) return;
+            auto& service = platform::RemoteConfig::Instance();
+            if (outcome == platform::FetchOutcome::TimedOut) {
+                engine::Log::Debug(fmt::format("{0} incomplete: Status '{1}'", "FetchAsync", "Faulted"));
+            } else if (outcome == platform::FetchOutcome::Success && service.Activate()) {
+                isRemoteConfigFetched = true;
+                engine::Log::Debug(fmt::format("Remote data loaded and ready (last fetch time {0}).",
+                                               static_cast<long long>(service.LastFetchTime())));
+            }
+            FinishFetch();
+        });
+}
+
+void AnalyticsController::FinishFetch() {
+    if (fetchFinished) return;
+    fetchFinished = true;
+    if (userController && userController->IsFirstSession() && isRemoteConfigFetched) {
+        GameEvents::FirstSessionRCFetched();
+    }
+    engine::Log::Debug(fmt::format("Remote Config Fected: {}", isRemoteConfigFetched ? "True" : "False"));
+    RemoteConfigReady.Raise(isRemoteConfigFetched);
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "platform/remote_config.h"
+
+namespace game {
+
+class UserController;
+
+// Starts the platform services at app start and runs the remote-configuration fetch and activation.
+// RemoteConfigReady is raised once per app run when the fetch has ended, whichever way it ended; when
+// the services are unavailable no fetch is made and it is never raised.
+class AnalyticsController : public engine::Component {
+public:
+    static inline bool IsServicesReady = false;
+    static inline engine::Event<> ServicesReady;
+    static inline engine::Event<bool> RemoteConfigReady;
+    static void ResetStatics();
+
+    static constexpr int FETCH_TIMEOUT_MS = 6000;
+
+    // Called once by the starter scene.
+    void Init();
+    bool IsRemoteConfigFetched() const { return isRemoteConfigFetched; }
+
+private:
+    void OnServicesChecked(bool available);
+    void FetchRemoteConfig();
+    void FinishFetch();
+
+    bool servicesAvailable = false;
+    bool isRemoteConfigFetched = false;
+    bool fetchFinished = false;
+    UserController* userController = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "app/game_app.h"
+
+#include <fmt/format.h>
+#include <cstdlib>
+#include <system_error>
+
+#include "app/app_scenes.h"
+#include "app/game_settings.h"
+#include "app/scene_loading_controller.h"
+#include "app/scene_names.h"
+#include "battle/level_layouts.h"
+#include "engine/crash_log.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "platform/build_secrets.h"
+#include "platform/remote_config.h"
+
+namespace game {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "brassmoor";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "brassmoor";
+    }
+    return std::filesystem::current_path() / "brassmoor-data";
+}
+
+GameApp::GameApp(LaunchOptions options) {
+    LaunchOptions::Current() = std::move(options);
+    engine::EngineConfig config;
+    config.headless = LaunchOptions::Current().headless;
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine::InstallInput(*engine_);
+}
+
+GameApp::~GameApp() {
+    sceneChangeStarted_.Unsubscribe();
+    sceneChanged_.Unsubscribe();
+    engine_.reset();
+}
+
+void GameApp::Boot() {
+    const LaunchOptions& options = LaunchOptions::Current();
+    engine::Log::SetDebugEnabled(options.verbose);
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir, error);
+    if (error) {
+        engine::Log::Warning(
+            fmt::format("Data directory {} could not be created ({}); nothing will be stored",
+                        options.dataDir.string(), error.message()));
+    } else {
+        engine::CrashLog::SetFile(options.dataDir / "breadcrumbs.log");
+        engine_->Prefs().Open(options.dataDir / "preferences.db");
+    }
+    if (!options.contentDir.empty()) {
+        GameSettings::Load(options.contentDir / "settings.json");
+        platform::BuildSecrets::Load(options.contentDir / "secrets.json");
+        LevelLayouts::LoadDirectory(options.contentDir / "levels");
+    }
+
+    // The remote configuration is answered by an operator's file, when one is there; otherwise the
+    // platform services count as unavailable and the defaults apply.
+    const auto remoteFile = options.dataDir / "remote_config.json";
+    if (std::filesystem::exists(remoteFile, error)) {
+        platform::RemoteConfig::Instance().SetSource(
+            std::make_unique<platform::FileConfigSource>(remoteFile));
+    }
+
+    RegisterScenes(*engine_);
+    engine_->LoadSceneImmediately(STARTER_SCENE);
+}
+
+int GameApp::RunHeadless(double quitAfter, std::ostream& out) {
+    auto& engine = *engine_;
+    sceneChangeStarted_ = SceneLoadingController::SceneChangeStarted.Subscribe(
+        [&out](const std::string& from, const std::string& to) {
+            out << fmt::format("{:8.2f} s  scene change: {} -> {}\n", engine::Time::GameTime(), from, to);
+            out.flush();
+        });
+    sceneChanged_ =
+        engine.Scenes().ActiveSceneChanged.Subscribe([&out](const std::string&, const std::string& to) {
+            out << fmt::format("{:8.2f} s  scene loaded: {}\n", engine::Time::GameTime(), to);
+            out.flush();
+        });
+    while (!engine.QuitRequested() && engine::Time::GameTime() + 1e-9 < quitAfter) engine.Step();
+    out << fmt::format("{:8.2f} s  quit\n", engine::Time::GameTime());
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace game {
+
+// What the command line asked of this run; read by the launch settings.
+struct LaunchOptions {
+    bool headless = true;
+    bool verbose = false;               // keep the debug log on
+    std::optional<std::uint64_t> seed;  // the random seed; from the clock when absent
+    std::filesystem::path dataDir;      // the player's data: preferences, logs, screenshots
+    std::filesystem::path contentDir;   // the game's authored content (data/)
+
+    static LaunchOptions& Current();
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "app/starter_scene_controller.h"
+
+#include "analytics/analytics_controller.h"
+#include "app/controller_manager.h"
+#include "app/scene_loading_controller.h"
+#include "app/scene_names.h"
+#include "battle/game_controller.h"
+#include "engine/log.h"
+#include "platform/remote_config.h"
+#include "profile/user_controller.h"
+
+namespace game {
+
+void StarterSceneController::Awake() {
+    remoteConfigReady = AnalyticsController::RemoteConfigReady.Subscribe(
+        [this](bool isFetched) { OnRemoteConfigReady(isFetched); });
+}
+
+void StarterSceneController::Start() {
+    if (ControllerManager* registry = ControllerManager::Instance) {
+        userController = registry->UserController;
+        analyticsController = registry->AnalyticsController;
+        sceneLoadingController = registry->SceneLoadingController;
+    }
+    if (userController) userController->InitUser();
+    if (analyticsController) analyticsController->Init();
+    // An answer that came while the services were starting is ignored: the full wait applies then.
+    startWait = Invoke(START_WAIT_SECONDS, [this] { StartGame(); });
+    waitPending = true;
+}
+
+void StarterSceneController::OnRemoteConfigReady(bool isFetched) {
+    if (!waitPending) return;
+    engine::Log::Debug(fmt::format("Remote Config Ready, isFetched: {}", isFetched ? "True" : "False"));
+    StopRoutine(startWait);
+    StartGame();
+}
+
+void StarterSceneController::StartGame() {
+    if (!waitPending) return;
+    waitPending = false;
+    GameReady.Raise();
+    const bool onboarding = platform::RemoteConfig::Instance().GetBool(ONBOARDING_KEY);
+    const bool firstLaunch = userController && userController->GetRunCount() == 0;
+    const char* next = MENU_SCENE;
+    if (onboarding && firstLaunch) {
+        userController->SetUserInGame(true);
+        userController->SetLevel(1);
+        GameController::GameType = game::GameType::Default;
+        next = GAMEPLAY_SCENE;
+    }
+    if (sceneLoadingController) sceneLoadingController->OpenScene(next, SceneTransition::Black);
+    if (userController) userController->IncreaseSessionCount();
+}
+
+}  // namespace game

@@ -1,0 +1,138 @@
+#include "engine/object_pool.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* POOL_ROOT_NAME = "[Pool]";
+constexpr std::size_t MIN_PRUNE_SIZE = 64;
+
+std::vector<IPoolable*> PoolablesOf(GameObject& object) {
+    return object.GetComponentsInChildren<IPoolable>(true);
+}
+
+}  // namespace
+
+ObjectPool::ObjectPool(Engine& engine, Callback onGet, Callback onRelease)
+    : engine_(&engine), onGet_(std::move(onGet)), onRelease_(std::move(onRelease)) {}
+
+ObjectPool::~ObjectPool() {
+    // Once the engine has destroyed the root (scene change, shutdown) there is nothing left to clean up
+    // and the engine itself may be on its way out, so it is only touched while the root lives.
+    if (GameObject* root = root_.Get()) engine_->Destroy(root);
+}
+
+GameObject* ObjectPool::Root() {
+    if (GameObject* root = root_.Get(); root && !root->IsDestroyed()) return root;
+    GameObject* root = engine_->CreateObject(POOL_ROOT_NAME);
+    // Inactive, so waiting objects are inactive in the hierarchy and a new one wakes (Awake) there
+    // without being enabled until it is handed out.
+    root->SetActive(false);
+    root_ = root;
+    return root;
+}
+
+GameObject* ObjectPool::TakeWaiting(const std::string& prefab) {
+    auto it = waiting_.find(prefab);
+    if (it == waiting_.end()) return nullptr;
+    auto& list = it->second;
+    while (!list.empty()) {
+        GameObject* object = list.back().Get();
+        list.pop_back();
+        if (object && !object->IsDestroyed()) return object;
+    }
+    return nullptr;
+}
+
+GameObject* ObjectPool::Get(const Prefab& prefab, GameObject* parent, Vec2 position) {
+    if (entries_.size() >= pruneAt_) Prune();
+    GameObject* object = TakeWaiting(prefab.name);
+    if (!object) {
+        object = engine_->Instantiate(prefab, Root());
+        object->SetActive(false);
+    }
+    entries_[object->GetLifeId()] = Entry{object, prefab.name, State::Active};
+    Handle<GameObject> alive(object);
+    object->SetParent(parent);
+    object->SetPosition(position);
+    object->SetActive(true);
+    if (onGet_ && alive) onGet_(*object);
+    if (!alive || object->IsDestroyed()) return object;
+    for (IPoolable* p : PoolablesOf(*object)) p->OnSpawn();
+    return object;
+}
+
+void ObjectPool::Release(GameObject* object) {
+    if (!object) return;
+    const auto it = entries_.find(object->GetLifeId());
+    if (it == entries_.end()) {
+        // Not ours: the caller only wants it gone.
+        engine_->Destroy(object);
+        return;
+    }
+    if (it->second.state != State::Active) {
+        Log::Debug("ObjectPool: '{}' released twice; ignored", object->Name());
+        return;
+    }
+    if (object->IsDestroyed()) {
+        entries_.erase(it);
+        return;
+    }
+    // Marked first: a despawn hook that releases the object again must not return it twice.
+    it->second.state = State::Releasing;
+    const std::string prefab = it->second.prefab;
+    const LifeId id = object->GetLifeId();
+    Handle<GameObject> alive(object);
+    for (IPoolable* p : PoolablesOf(*object)) p->OnDespawn();
+    if (onRelease_ && alive) onRelease_(*object);
+    if (!alive || object->IsDestroyed()) {
+        entries_.erase(id);
+        return;
+    }
+    object->SetActive(false);
+    object->SetParent(Root());
+    // The hooks may have touched the pool; look the entry up again.
+    if (auto again = entries_.find(id); again != entries_.end()) again->second.state = State::Waiting;
+    waiting_[prefab].push_back(object);
+}
+
+std::size_t ObjectPool::ActiveCount() const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
+        const GameObject* o = e.second.object.Get();
+        return e.second.state != State::Waiting && o && !o->IsDestroyed();
+    }));
+}
+
+std::size_t ObjectPool::InactiveCount(std::string_view name) const {
+    const auto it = waiting_.find(std::string(name));
+    if (it == waiting_.end()) return 0;
+    return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(), [](const auto& h) {
+        const GameObject* o = h.Get();
+        return o && !o->IsDestroyed();
+    }));
+}
+
+void ObjectPool::Clear() {
+    for (auto& [name, list] : waiting_) {
+        for (auto& h : list) {
+            if (GameObject* o = h.Get()) {
+                entries_.erase(o->GetLifeId());
+                engine_->Destroy(o);
+            }
+        }
+    }
+    waiting_.clear();
+    Prune();
+}
+
+void ObjectPool::Prune() {
+    std::erase_if(entries_, [](const auto& e) { return !e.second.object.Get(); });
+    for (auto& [name, list] : waiting_) std::erase_if(list, [](const auto& h) { return !h.Get(); });
+    pruneAt_ = std::max(MIN_PRUNE_SIZE, entries_.size() * 2);
+}
+
+}  // namespace engine

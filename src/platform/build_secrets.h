@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The constants the build signs and encrypts with. The defaults are compiled in so the game runs without
+// any file; data/secrets.json overrides them. None of these values is ever logged or shown.
+//
+// Load and Reset run on the main thread before anything hashes (start-up, test set-up): Get hands out
+// the live values without a lock so that hashing on worker threads costs nothing.
+struct BuildSecrets {
+    static constexpr std::size_t HASH_PREFIX_LENGTH = 7;
+    static constexpr std::size_t SALT_LENGTH = 9;
+    static constexpr std::size_t PASS_PHRASE_LENGTH = 10;
+    static constexpr std::size_t LEGACY_SALT_LENGTH = 13;
+
+    std::string HashPrefix;                // printable ASCII, 7 characters
+    std::string SaveSalt;                  // printable ASCII, 9 characters
+    std::string LevelSaveSalt;             // printable ASCII, 9 characters
+    std::string PassPhrase;                // printable ASCII, 10 characters
+    std::vector<std::uint8_t> LegacySalt;  // 13 bytes; 26 hexadecimal digits in the file
+
+    static const BuildSecrets& Get();
+    static BuildSecrets Defaults();
+
+    // Reads a JSON object whose keys are the field names above; a key left out keeps its current value.
+    // Any fault (unreadable file, bad JSON, unknown key, wrong type, length or character) logs one
+    // warning naming the file and the key, changes nothing and returns false.
+    static bool Load(const std::filesystem::path& file);
+
+    // Back to the compiled-in defaults.
+    static void Reset();
+
+    bool operator==(const BuildSecrets&) const = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// A remote-configuration value: switches, numbers and texts.
+using ConfigValue = std::variant<bool, double, std::string>;
+
+// Where fetched values come from. Fetch may answer on any thread, later, or never; the service hands the
+// answer to the main thread and applies its own time-out.
+class RemoteConfigSource {
+public:
+    virtual ~RemoteConfigSource() = default;
+    // nullopt: the fetch failed.
+    virtual void Fetch(std::function<void(std::optional<nlohmann::json>)> done) = 0;
+};
+
+// Reads an operator-editable JSON object {"KEY": value, ...} from a file.
+class FileConfigSource : public RemoteConfigSource {
+public:
+    explicit FileConfigSource(std::filesystem::path file) : file_(std::move(file)) {}
+    void Fetch(std::function<void(std::optional<nlohmann::json>)> done) override;
+
+private:
+    std::filesystem::path file_;
+};
+
+enum class FetchOutcome { Success, Failure, TimedOut };
+
+// The remote-configuration service: defaults, fetched values, activation and the values in force
+// (activated fetched value, else default). Without a source the service is unavailable.
+class RemoteConfig {
+public:
+    static RemoteConfig& Instance();
+    static void Reset();
+
+    void SetSource(std::unique_ptr<RemoteConfigSource> source) { source_ = std::move(source); }
+    bool IsAvailable() const { return source_ != nullptr; }
+    void SetFetchTimeoutMs(int milliseconds) { fetchTimeoutMs_ = milliseconds; }
+    int FetchTimeoutMs() const { return fetchTimeoutMs_; }
+
+    void SetDefaults(std::map<std::string, ConfigValue> defaults) { defaults_ = std::move(defaults); }
+    // The answer comes on the main thread, exactly once.
+    void Fetch(std::function<void(FetchOutcome)> done);
+    // Makes the last fetched values the values in force; false when nothing new was fetched.
+    bool Activate();
+    double LastFetchTime() const { return lastFetchTime_; }
+
+    std::optional<ConfigValue> GetValue(const std::string& key) const;
+    bool GetBool(const std::string& key, bool fallback = false) const;
+    double GetNumber(const std::string& key, double fallback = 0.0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    std::vector<std::string> Keys() const;
+
+private:
+    std::unique_ptr<RemoteConfigSource> source_;
+    std::map<std::string, ConfigValue> defaults_;
+    std::map<std::string, ConfigValue> fetched_;
+    std::map<std::string, ConfigValue> active_;
+    bool hasFetched_ = false;
+    int fetchTimeoutMs_ = 60000;
+    double lastFetchTime_ = 0.0;
+    std::uint64_t fetchSerial_ = 0;  // the newest fetch; older answers are dropped
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "support/game_statics.h"
+
+#include "analytics/analytics_controller.h"
+#include "analytics/game_events.h"
+#include "app/controller_manager.h"
+#include "app/game_settings.h"
+#include "app/menu_scene_controller.h"
+#include "app/scene_loading_controller.h"
+#include "app/starter_scene_controller.h"
+#include "battle/end_game_popup.h"
+#include "battle/game_controller.h"
+#include "battle/level.h"
+#include "battle/level_controller.h"
+#include "battle/level_layouts.h"
+#include "battle/spawn_controller.h"
+#include "battle/world_controller.h"
+#include "economy/economy_controller.h"
+#include "engine/crash_log.h"
+#include "engine/time.h"
+#include "platform/build_secrets.h"
+#include "platform/remote_config.h"
+#include "platform/url_opener.h"
+#include "profile/user_controller.h"
+
+namespace test {
+
+void ResetGameStatics() {
+    game::ControllerManager::ResetStatics();
+    game::AnalyticsController::ResetStatics();
+    game::SceneLoadingController::ResetStatics();
+    game::StarterSceneController::ResetStatics();
+    game::MenuSceneController::ResetStatics();
+    game::UserController::ResetStatics();
+    game::GameController::ResetStatics();
+    game::LevelController::ResetStatics();
+    game::Level::ResetStatics();
+    game::LevelLayouts::ResetStatics();
+    game::SpawnController::ResetStatics();
+    game::WorldController::ResetStatics();
+    game::EconomyController::ResetStatics();
+    game::EndGamePopup::ResetStatics();
+    game::GameEvents::ResetStatics();
+    game::GameSettings::Reset();
+    platform::RemoteConfig::Reset();
+    platform::BuildSecrets::Reset();
+    platform::UrlOpener::Reset();
+    engine::CrashLog::Clear();
+    engine::Time::SetTimeScale(1.0f);
+}
+
+}  // namespace test
