@@ -21,6 +21,8 @@ Engine::~Engine() {
     DestroyNow(roots_);
     routines_.StopAll();
     tweens_.KillAll();
+    services_.clear();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
     g_current = previous_;
 }
 

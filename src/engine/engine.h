@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/event.h"
@@ -77,6 +79,24 @@ public:
     // Loads a scene at once, outside any frame: the boot scene of a run or a test.
     bool LoadSceneImmediately(const std::string& name);
 
+    // An engine-wide facility of type T (constructed from this engine on first use), such as the
+    // physics world. Services outlive every object, so components may use them until they are destroyed.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it == services_.end()) {
+            std::shared_ptr<void> made = std::make_shared<T>(*this);
+            it = services_.emplace(std::type_index(typeid(T)), std::move(made)).first;
+            serviceOrder_.push_back(it->second);
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* FindService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     SceneManager& Scenes() { return scenes_; }
     Preferences& Prefs() { return prefs_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -120,6 +140,8 @@ private:
     TweenManager tweens_;
     MainThreadDispatcher dispatcher_;
     Preferences prefs_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;  // released newest first, after all objects
     Engine* previous_ = nullptr;
 };
 

@@ -182,3 +182,30 @@ TEST(Hierarchy, FindSkipsInactiveObjectsThatShareAName) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CountingService {
+    explicit CountingService(engine::Engine&) { ++alive; }
+    ~CountingService() { --alive; }
+    static inline int alive = 0;
+};
+
+TEST(Services, MadeOnceOnFirstUseAndReleasedAfterEveryObject) {
+    struct Probe : engine::Component {
+        bool* seen = nullptr;
+        void OnDestroy() override { *seen = CountingService::alive == 1; }
+    };
+    bool seen = false;
+    {
+        engine::Engine engine;
+        EXPECT_EQ(engine.FindService<CountingService>(), nullptr);
+        auto& first = engine.Service<CountingService>();
+        EXPECT_EQ(&first, &engine.Service<CountingService>());
+        engine.CreateObject("probe")->AddComponentWith<Probe>([&](Probe& p) { p.seen = &seen; });
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(CountingService::alive, 0);
+}
+
+}  // namespace
