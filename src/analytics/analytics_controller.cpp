@@ -2,6 +2,7 @@
 
 #include "analytics/game_events.h"
 #include "app/controller_manager.h"
+#include "economy/config_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profile/user_controller.h"
@@ -16,7 +17,10 @@ void AnalyticsController::ResetStatics() {
 
 void AnalyticsController::Init() {
     engine::Log::Debug("AnalyticsController Init");
-    if (ControllerManager::Instance) userController = ControllerManager::Instance->UserController;
+    if (ControllerManager::Instance) {
+        userController = ControllerManager::Instance->UserController;
+        configController = ControllerManager::Instance->ConfigController;
+    }
     // The platform answers its dependency check asynchronously; continue on the main thread.
     const bool available = platform::RemoteConfig::Instance().IsAvailable();
     engine::Engine::Current().Dispatcher().Enqueue(
@@ -35,6 +39,9 @@ void AnalyticsController::OnServicesChecked(bool available) {
     IsServicesReady = true;
     ServicesReady.Raise();
     engine::Log::Debug("Fetching Remote Config Started");
+    if (configController) {
+        platform::RemoteConfig::Instance().SetDefaults(configController->RemoteConfigDefaultsDictionary);
+    }
     FetchRemoteConfig();
 }
 
@@ -61,6 +68,7 @@ void AnalyticsController::FinishFetch() {
     if (userController && userController->IsFirstSession() && isRemoteConfigFetched) {
         GameEvents::FirstSessionRCFetched();
     }
+    if (configController) configController->UpdateRemoteConfigDefaults(&platform::RemoteConfig::Instance());
     engine::Log::Debug(fmt::format("Remote Config Fected: {}", isRemoteConfigFetched ? "True" : "False"));
     RemoteConfigReady.Raise(isRemoteConfigFetched);
 }

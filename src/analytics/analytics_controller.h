@@ -7,6 +7,7 @@
 namespace game {
 
 class UserController;
+class ConfigController;
 
 // Starts the platform services at app start and runs the remote-configuration fetch and activation.
 // RemoteConfigReady is raised once per app run when the fetch has ended, whichever way it ended; when
@@ -33,6 +34,7 @@ private:
     bool isRemoteConfigFetched = false;
     bool fetchFinished = false;
     UserController* userController = nullptr;
+    ConfigController* configController = nullptr;
 };
 
 }  // namespace game

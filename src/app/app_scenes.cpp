@@ -2,6 +2,8 @@
 
 #include "analytics/analytics_controller.h"
 #include "app/controller_manager.h"
+#include "app/game_content.h"
+#include "app/launch_options.h"
 #include "app/loading_ui.h"
 #include "app/menu_scene_controller.h"
 #include "app/pw_popup_controller.h"
@@ -11,7 +13,9 @@
 #include "app/starter_scene_controller.h"
 #include "battle/end_game_popup.h"
 #include "battle/gameplay_scene.h"
+#include "economy/config_controller.h"
 #include "economy/economy_controller.h"
+#include "economy/game_resources.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_button.h"
@@ -67,6 +71,11 @@ engine::GameObject* CreateControllerRegistry(engine::Engine& engine) {
     registry->AnalyticsController =
         engine.CreateObject("AnalyticsController", root)->AddComponent<AnalyticsController>();
     registry->UserController = engine.CreateObject("UserController", root)->AddComponent<UserController>();
+    registry->ConfigController =
+        engine.CreateObject("ConfigController", root)->AddComponentWith<ConfigController>([](ConfigController& config) {
+            const auto& contentDir = LaunchOptions::Current().contentDir;
+            if (!contentDir.empty()) config.DefaultsFile = contentDir / ConfigController::DEFAULTS_FILE;
+        });
 
     engine::GameObject* fadeCanvas = CreateCanvas(engine, "SceneLoadingController", FADE_CANVAS_ORDER, root);
     auto* loader = fadeCanvas->AddComponent<SceneLoadingController>();
@@ -84,6 +93,12 @@ engine::GameObject* CreateControllerRegistry(engine::Engine& engine) {
         p.EndGamePopup = EndGamePopup::Template();
     });
     registry->PopupController = popups;
+
+    registry->GameResources = engine.CreateObject("GameResources", root)->AddComponent<GameResources>();
+    if (const Catalogue* catalogue = GameContent::LoadedCatalogue()) {
+        std::string error;
+        registry->GameResources->SetCatalogue(*catalogue, error);
+    }
     return root;
 }
 

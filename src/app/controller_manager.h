@@ -8,6 +8,8 @@ class AnalyticsController;
 class UserController;
 class SceneLoadingController;
 class PWPopupController;
+class GameResources;
+class ConfigController;
 
 // The registry of app-wide controllers: one per process, created in the starter scene and kept across
 // every scene change. Other components copy the references they need from Instance when created.
@@ -20,8 +22,10 @@ public:
     // In registry order.
     game::AnalyticsController* AnalyticsController = nullptr;
     game::UserController* UserController = nullptr;
+    game::ConfigController* ConfigController = nullptr;
     game::SceneLoadingController* SceneLoadingController = nullptr;
     game::PWPopupController* PopupController = nullptr;
+    game::GameResources* GameResources = nullptr;
 
     // Launch settings, then the single-instance rule.
     void Awake() override;

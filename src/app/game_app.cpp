@@ -8,7 +8,7 @@
 #include "app/game_settings.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
-#include "battle/level_layouts.h"
+#include "app/game_content.h"
 #include "engine/crash_log.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -40,7 +40,7 @@ GameApp::~GameApp() {
     engine_.reset();
 }
 
-void GameApp::Boot() {
+bool GameApp::Boot() {
     const LaunchOptions& options = LaunchOptions::Current();
     engine::Log::SetDebugEnabled(options.verbose);
     std::error_code error;
@@ -56,7 +56,12 @@ void GameApp::Boot() {
     if (!options.contentDir.empty()) {
         GameSettings::Load(options.contentDir / "settings.json");
         platform::BuildSecrets::Load(options.contentDir / "secrets.json");
-        LevelLayouts::LoadDirectory(options.contentDir / "levels");
+        std::string contentError;
+        if (!GameContent::Load(options.contentDir, contentError)) {
+            // Broken content would only break the game later and less clearly.
+            engine::Log::Error(fmt::format("The game's content is broken: {}", contentError));
+            return false;
+        }
     }
 
     // The remote configuration is answered by an operator's file, when one is there; otherwise the
@@ -69,6 +74,7 @@ void GameApp::Boot() {
 
     RegisterScenes(*engine_);
     engine_->LoadSceneImmediately(STARTER_SCENE);
+    return true;
 }
 
 int GameApp::RunHeadless(double quitAfter, std::ostream& out) {

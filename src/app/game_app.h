@@ -19,8 +19,9 @@ public:
 
     engine::Engine& Engine() { return *engine_; }
 
-    // Opens the stored preferences and settings, registers the scenes and loads the starter scene.
-    void Boot();
+    // Opens the stored preferences and settings, loads the content, registers the scenes and loads the
+    // starter scene. False when the content is broken: the game does not start then.
+    bool Boot();
     // Runs the virtual clock as fast as the CPU allows until `quitAfter` seconds of game time have
     // passed, writing every scene change with its game time to `out`. Returns the exit status.
     int RunHeadless(double quitAfter, std::ostream& out);

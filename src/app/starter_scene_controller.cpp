@@ -6,7 +6,7 @@
 #include "app/scene_names.h"
 #include "battle/game_controller.h"
 #include "engine/log.h"
-#include "platform/remote_config.h"
+#include "economy/config_controller.h"
 #include "profile/user_controller.h"
 
 namespace game {
@@ -19,6 +19,7 @@ void StarterSceneController::Awake() {
 void StarterSceneController::Start() {
     if (ControllerManager* registry = ControllerManager::Instance) {
         userController = registry->UserController;
+        configController = registry->ConfigController;
         analyticsController = registry->AnalyticsController;
         sceneLoadingController = registry->SceneLoadingController;
     }
@@ -40,7 +41,8 @@ void StarterSceneController::StartGame() {
     if (!waitPending) return;
     waitPending = false;
     GameReady.Raise();
-    const bool onboarding = platform::RemoteConfig::Instance().GetBool(ONBOARDING_KEY);
+    // The value in force: fetched when remote configuration answered, the tuned default otherwise.
+    const bool onboarding = configController && configController->IsOnboardingEnabled;
     const bool firstLaunch = userController && userController->GetRunCount() == 0;
     const char* next = MENU_SCENE;
     if (onboarding && firstLaunch) {

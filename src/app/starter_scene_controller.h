@@ -8,6 +8,7 @@ namespace game {
 
 class AnalyticsController;
 class UserController;
+class ConfigController;
 class SceneLoadingController;
 class LoadingUI;
 
@@ -16,7 +17,6 @@ class LoadingUI;
 class StarterSceneController : public engine::Component {
 public:
     static constexpr double START_WAIT_SECONDS = 6.0;
-    static constexpr const char* ONBOARDING_KEY = "ONBOARDING_KEY";
 
     // Raised when start-up hands over to the next scene.
     static inline engine::Event<> GameReady;
@@ -32,6 +32,7 @@ private:
     void StartGame();
 
     UserController* userController = nullptr;
+    ConfigController* configController = nullptr;
     AnalyticsController* analyticsController = nullptr;
     SceneLoadingController* sceneLoadingController = nullptr;
     engine::RoutineHandle startWait;

@@ -181,8 +181,8 @@ public:
         const Json* value = fallback ? Find(key) : &Require(key);
         if (value == nullptr) return *fallback;
         const double number = value->is_number() ? value->get<double>() : NAN;
-        if (!std::isfinite(number) || std::floor(number) != number || number < INT32_MIN || number > INT32_MAX ||
-            !Within(number, bound)) {
+        if (!std::isfinite(number) || std::floor(number) != number || number < INT32_MIN ||
+            number > INT32_MAX || !Within(number, bound)) {
             Fail(fmt::format("field '{}' must be {}", key, IntegerWords(bound)));
         }
         return static_cast<std::int32_t>(number);
@@ -199,7 +199,8 @@ public:
     std::string Text(const char* key, bool required) {
         const Json* value = required ? &Require(key) : Find(key);
         if (value == nullptr) return {};
-        if (!value->is_string()) Fail(fmt::format("field '{}' must be a text, found {}", key, KindOf(*value)));
+        if (!value->is_string())
+            Fail(fmt::format("field '{}' must be a text, found {}", key, KindOf(*value)));
         const std::string& text = value->get_ref<const std::string&>();
         if (required && text.empty()) Fail(fmt::format("field '{}' must not be empty", key));
         return text;
@@ -254,11 +255,13 @@ public:
         const Json* value = fallback ? Find(key) : &Require(key);
         if (value == nullptr) return *fallback;
         if (!value->is_string()) {
-            Fail(fmt::format("field '{}' must name a {}, found {}", key, EnumNames<E>::TypeName, KindOf(*value)));
+            Fail(fmt::format("field '{}' must name a {}, found {}", key, EnumNames<E>::TypeName,
+                             KindOf(*value)));
         }
         const std::string& name = value->get_ref<const std::string&>();
         const std::optional<E> parsed = ParseEnum<E>(name);
-        if (!parsed) Fail(fmt::format("field '{}' names no {} (found '{}')", key, EnumNames<E>::TypeName, name));
+        if (!parsed)
+            Fail(fmt::format("field '{}' names no {} (found '{}')", key, EnumNames<E>::TypeName, name));
         return *parsed;
     }
 
@@ -424,11 +427,13 @@ private:
             }
             const auto found = unitIndex_.find(static_cast<std::int32_t>(number));
             if (found == unitIndex_.end()) {
-                f.Fail(fmt::format("field 'Enemies' names unit {}, which {} does not hold", static_cast<std::int32_t>(number), UNITS_FILE));
+                f.Fail(fmt::format("field 'Enemies' names unit {}, which {} does not hold",
+                                   static_cast<std::int32_t>(number), UNITS_FILE));
             }
             const UnitData& unit = out_.UnitDatas[found->second];
             if (unit.UnitId < TOTAL_UNIT) {
-                f.Fail(fmt::format("field 'Enemies' names player unit {}; enemies must be enemy kinds", unit.UnitId));
+                f.Fail(fmt::format("field 'Enemies' names player unit {}; enemies must be enemy kinds",
+                                   unit.UnitId));
             }
             enemies.push_back(unit);
         }
@@ -476,13 +481,15 @@ private:
                 f.Fail(fmt::format("field 'AttackDistance' must be a positive number for a {} unit", type));
             }
             if (!unit.ProjectileTemplate.empty() && unit.ProjectileSpeed <= 0.0f) {
-                f.Fail("field 'ProjectileSpeed' must be a positive number when a ProjectileTemplate is given");
+                f.Fail(
+                    "field 'ProjectileSpeed' must be a positive number when a ProjectileTemplate is given");
             }
             unitIndex_[unit.UnitId] = out_.UnitDatas.size();
             out_.UnitDatas.push_back(std::move(unit));
         }
         for (std::int32_t id = 0; id < TOTAL_UNIT; ++id) {
-            if (!unitIndex_.contains(id)) Fail(UNITS_FILE, fmt::format("no entry for player unit UnitId {}", id));
+            if (!unitIndex_.contains(id))
+                Fail(UNITS_FILE, fmt::format("no entry for player unit UnitId {}", id));
         }
     }
 
@@ -566,7 +573,8 @@ private:
                     day.is_string() ? ParseDayOfWeek(day.get_ref<const std::string&>()) : std::nullopt;
                 if (!parsed) f.Fail("field 'EventDays' must list days of the week, such as \"Friday\"");
                 for (DayOfWeek known : event.EventDays) {
-                    if (known == *parsed) f.Fail(fmt::format("field 'EventDays' lists {} twice", ToString(known)));
+                    if (known == *parsed)
+                        f.Fail(fmt::format("field 'EventDays' lists {} twice", ToString(known)));
                 }
                 event.EventDays.push_back(*parsed);
             }
@@ -574,7 +582,8 @@ private:
             out_.EventDatas.push_back(std::move(event));
         }
         for (const EnumName<EventTypeEnum>& type : EnumNames<EventTypeEnum>::Names) {
-            if (!seen.contains(type.Value)) Fail(EVENTS_FILE, fmt::format("no entry for EventType {}", type.Name));
+            if (!seen.contains(type.Value))
+                Fail(EVENTS_FILE, fmt::format("no entry for EventType {}", type.Name));
         }
     }
 
@@ -592,7 +601,8 @@ private:
             if (card.Card == CardEnum::None || card.Card == CardEnum::MaxCardCount) {
                 f.Fail("field 'Card' must name a card from Power to HeroMode");
             }
-            if (seen.contains(card.Card)) f.Fail(fmt::format("duplicate Card (first at entry {})", seen[card.Card] + 1));
+            if (seen.contains(card.Card))
+                f.Fail(fmt::format("duplicate Card (first at entry {})", seen[card.Card] + 1));
             seen[card.Card] = i;
             card.Title = f.Text("Title", true);
             card.Description = f.Text("Description", false);
@@ -625,7 +635,8 @@ private:
             upgrade.WorkshopUpgrade = f.Enum<WorkshopUpgrade>("WorkshopUpgrade");
             f.Label(fmt::format("WorkshopUpgrade {}", ToString(upgrade.WorkshopUpgrade)));
             if (index.contains(upgrade.WorkshopUpgrade)) {
-                f.Fail(fmt::format("duplicate WorkshopUpgrade (first at entry {})", index[upgrade.WorkshopUpgrade] + 1));
+                f.Fail(fmt::format("duplicate WorkshopUpgrade (first at entry {})",
+                                   index[upgrade.WorkshopUpgrade] + 1));
             }
             upgrade.IsOverrideCost = f.Bool("IsOverrideCost", false);
             upgrade.Title = f.Text("Title", true);
@@ -649,7 +660,8 @@ private:
         }
         for (const EnumName<WorkshopUpgrade>& upgrade : EnumNames<WorkshopUpgrade>::Names) {
             if (!index.contains(upgrade.Value)) {
-                Fail(WORKSHOP_FILE, fmt::format("no entry in {} for WorkshopUpgrade {}", UPGRADES, upgrade.Name));
+                Fail(WORKSHOP_FILE,
+                     fmt::format("no entry in {} for WorkshopUpgrade {}", UPGRADES, upgrade.Name));
             }
         }
 
@@ -670,10 +682,12 @@ private:
             if (members.empty()) f.Fail(fmt::format("field '{}' must not be empty", UPGRADES));
             for (const Json& member : members) {
                 const std::optional<WorkshopUpgrade> upgrade =
-                    member.is_string() ? ParseWorkshopUpgrade(member.get_ref<const std::string&>()) : std::nullopt;
+                    member.is_string() ? ParseWorkshopUpgrade(member.get_ref<const std::string&>())
+                                       : std::nullopt;
                 if (!upgrade) {
-                    f.Fail(fmt::format("field '{}' must list WorkshopUpgrade names, found {}", UPGRADES,
-                                       member.is_string() ? "'" + member.get<std::string>() + "'" : KindOf(member)));
+                    f.Fail(fmt::format(
+                        "field '{}' must list WorkshopUpgrade names, found {}", UPGRADES,
+                        member.is_string() ? "'" + member.get<std::string>() + "'" : KindOf(member)));
                 }
                 if (owner.contains(*upgrade)) {
                     f.Fail(fmt::format("WorkshopUpgrade {} is already in group {}", ToString(*upgrade),
@@ -719,7 +733,8 @@ private:
             out_.PotionUnitUpgradeDatas.push_back(std::move(potion));
         }
         for (const EnumName<PotionUpgrade>& upgrade : EnumNames<PotionUpgrade>::Names) {
-            if (!seen.contains(upgrade.Value)) Fail(POTIONS_FILE, fmt::format("no entry for Upgrade {}", upgrade.Name));
+            if (!seen.contains(upgrade.Value))
+                Fail(POTIONS_FILE, fmt::format("no entry for Upgrade {}", upgrade.Name));
         }
     }
 
@@ -734,8 +749,10 @@ private:
             DailyTaskData task;
             task.Task = f.Enum<DailyTask>("Task");
             f.Label(fmt::format("Task {}", ToString(task.Task)));
-            if (task.Task == DailyTask::Max) f.Fail("field 'Task' must name a task from WatchAds to CompleteLevels");
-            if (seen.contains(task.Task)) f.Fail(fmt::format("duplicate Task (first at entry {})", seen[task.Task] + 1));
+            if (task.Task == DailyTask::Max)
+                f.Fail("field 'Task' must name a task from WatchAds to CompleteLevels");
+            if (seen.contains(task.Task))
+                f.Fail(fmt::format("duplicate Task (first at entry {})", seen[task.Task] + 1));
             seen[task.Task] = i;
             task.Description = f.Text("Description", true);
             if (task.Description.find("(v)") == std::string::npos) {
@@ -748,14 +765,17 @@ private:
             task.IsEpisodeMultiplyEnabled = f.Bool("IsEpisodeMultiplyEnabled", false);
             f.Finish();
             if (task.ValueType == DailyTaskValueType::IntegerType && task.MaxValue <= task.MinValue) {
-                f.Fail("field 'MaxValue' must be above MinValue: whole targets are drawn from MinValue to MaxValue - 1");
+                f.Fail(
+                    "field 'MaxValue' must be above MinValue: whole targets are drawn from MinValue to "
+                    "MaxValue - 1");
             }
             if (task.MaxValue < task.MinValue) f.Fail("field 'MaxValue' must not be below MinValue");
             out_.DailyTaskDatas.push_back(std::move(task));
         }
         for (std::int32_t value = 0; value < static_cast<std::int32_t>(DailyTask::Max); ++value) {
             const DailyTask task = static_cast<DailyTask>(value);
-            if (!seen.contains(task)) Fail(DAILY_TASKS_FILE, fmt::format("no entry for Task {}", ToString(task)));
+            if (!seen.contains(task))
+                Fail(DAILY_TASKS_FILE, fmt::format("no entry for Task {}", ToString(task)));
         }
     }
 
@@ -822,7 +842,8 @@ private:
         Fields f(root, ASSETS_FILE);
         out_.BadgeSprites = f.Texts("BadgeSprites", true);
         const Json& leagues = f.List("Leagues");
-        ExpectCount(ASSETS_FILE, leagues, CatalogueLoader::LEAGUE_COUNT, "one per tournament league in 'Leagues'");
+        ExpectCount(ASSETS_FILE, leagues, CatalogueLoader::LEAGUE_COUNT,
+                    "one per tournament league in 'Leagues'");
         for (std::size_t i = 0; i < leagues.size(); ++i) {
             Fields league(leagues[i], EntryWhere(ASSETS_FILE, "Leagues", i));
             out_.LeagueNames.push_back(league.Text("Name", true));
@@ -859,13 +880,14 @@ private:
 }  // namespace
 
 const std::vector<std::string>& CatalogueLoader::FileNames() {
-    static const std::vector<std::string> names = {UNITS_FILE,   EPISODES_FILE,    DUNGEON_FILE, TIERS_FILE,
-                                                   EVENTS_FILE,  CARDS_FILE,       WORKSHOP_FILE, POTIONS_FILE,
-                                                   DAILY_TASKS_FILE, BATTLE_PASS_FILE, ASSETS_FILE};
+    static const std::vector<std::string> names = {
+        UNITS_FILE,    EPISODES_FILE, DUNGEON_FILE,     TIERS_FILE,       EVENTS_FILE, CARDS_FILE,
+        WORKSHOP_FILE, POTIONS_FILE,  DAILY_TASKS_FILE, BATTLE_PASS_FILE, ASSETS_FILE};
     return names;
 }
 
-bool CatalogueLoader::LoadDirectory(const std::filesystem::path& catalogueDir, Catalogue& out, std::string& error) {
+bool CatalogueLoader::LoadDirectory(const std::filesystem::path& catalogueDir, Catalogue& out,
+                                    std::string& error) {
     std::map<std::string, std::string> texts;
     for (const std::string& name : FileNames()) {
         const std::filesystem::path path = catalogueDir / name;

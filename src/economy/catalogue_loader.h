@@ -21,10 +21,10 @@ struct Catalogue {
     std::vector<CardData> CardDatas;
     std::vector<EventData> EventDatas;
     std::vector<PotionUnitUpgradeData> PotionUnitUpgradeDatas;
-    std::vector<DungeonEventData> DungeonEventDatas;  // by dungeon level
+    std::vector<DungeonEventData> DungeonEventDatas;          // by dungeon level
     std::vector<BattlePassRewardData> BattlePassRewardDatas;  // by tier - 1
-    std::vector<EpisodeData> EpisodeDatas;  // by (episode - 1) modulo the count
-    std::vector<TierData> TierDatas;        // by tier - 1
+    std::vector<EpisodeData> EpisodeDatas;                    // by (episode - 1) modulo the count
+    std::vector<TierData> TierDatas;                          // by tier - 1
 
     // Shared pictures and templates.
     std::vector<std::string> BadgeSprites;
@@ -59,7 +59,8 @@ public:
     static constexpr std::int32_t BATTLE_PASS_STEP_COUNT = 23;
     // The level threshold of each battle-pass step; a reward's Level must match its step.
     static constexpr std::array<std::int32_t, BATTLE_PASS_STEP_COUNT> BATTLE_PASS_LEVELS = {
-        10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 150, 200, 250, 300, 400, 500, 750, 1000, 1250, 1500, 2000, 2500, 4500};
+        10,  20,  30,  40,  50,  60,   70,   80,   90,   100,  150, 200,
+        250, 300, 400, 500, 750, 1000, 1250, 1500, 2000, 2500, 4500};
 
     // The files, in the order they are read (episodes and the dungeon name unit ids, so units come first).
     static const std::vector<std::string>& FileNames();
@@ -67,7 +68,8 @@ public:
     // Reads every file of FileNames() from the directory. On failure `out` is left untouched.
     static bool LoadDirectory(const std::filesystem::path& catalogueDir, Catalogue& out, std::string& error);
     // The same from texts by file name; a name absent from the map is a missing file.
-    static bool LoadTexts(const std::map<std::string, std::string>& texts, Catalogue& out, std::string& error);
+    static bool LoadTexts(const std::map<std::string, std::string>& texts, Catalogue& out,
+                          std::string& error);
 };
 
 }  // namespace game

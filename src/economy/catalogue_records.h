@@ -123,7 +123,7 @@ struct DailyTaskData {
 struct BattlePassReward {
     BattlePassRewardType RewardType = BattlePassRewardType::Crown;
     BattlePassUnlockType UnlockType = BattlePassUnlockType::None;
-    BigNumber Count;          // the amount, or the tier number of a tier unlock
+    BigNumber Count;         // the amount, or the tier number of a tier unlock
     std::int32_t Level = 0;  // the step's threshold
 };
 

@@ -173,8 +173,9 @@ struct EnumNames;
 template <>
 struct EnumNames<CharacterType> {
     static constexpr const char* TypeName = "CharacterType";
-    static constexpr EnumName<CharacterType> Names[] = {
-        {CharacterType::Melee, "Melee"}, {CharacterType::Ranged, "Ranged"}, {CharacterType::Static, "Static"}};
+    static constexpr EnumName<CharacterType> Names[] = {{CharacterType::Melee, "Melee"},
+                                                        {CharacterType::Ranged, "Ranged"},
+                                                        {CharacterType::Static, "Static"}};
 };
 
 template <>
@@ -315,7 +316,8 @@ template <>
 struct EnumNames<DailyTaskValueType> {
     static constexpr const char* TypeName = "DailyTaskValueType";
     static constexpr EnumName<DailyTaskValueType> Names[] = {
-        {DailyTaskValueType::IntegerType, "IntegerType"}, {DailyTaskValueType::BigNumberType, "BigNumberType"}};
+        {DailyTaskValueType::IntegerType, "IntegerType"},
+        {DailyTaskValueType::BigNumberType, "BigNumberType"}};
 };
 
 template <>
@@ -330,21 +332,23 @@ struct EnumNames<BattlePassRewardType> {
 template <>
 struct EnumNames<BattlePassUnlockType> {
     static constexpr const char* TypeName = "BattlePassUnlockType";
-    static constexpr EnumName<BattlePassUnlockType> Names[] = {{BattlePassUnlockType::None, "None"},
-                                                               {BattlePassUnlockType::Tournament, "Tournament"},
-                                                               {BattlePassUnlockType::BossEvent, "BossEvent"},
-                                                               {BattlePassUnlockType::DungeonEvent, "DungeonEvent"},
-                                                               {BattlePassUnlockType::CardPage, "CardPage"},
-                                                               {BattlePassUnlockType::Card, "Card"},
-                                                               {BattlePassUnlockType::Tier, "Tier"}};
+    static constexpr EnumName<BattlePassUnlockType> Names[] = {
+        {BattlePassUnlockType::None, "None"},
+        {BattlePassUnlockType::Tournament, "Tournament"},
+        {BattlePassUnlockType::BossEvent, "BossEvent"},
+        {BattlePassUnlockType::DungeonEvent, "DungeonEvent"},
+        {BattlePassUnlockType::CardPage, "CardPage"},
+        {BattlePassUnlockType::Card, "Card"},
+        {BattlePassUnlockType::Tier, "Tier"}};
 };
 
 template <>
 struct EnumNames<BattlePassRewardStatus> {
     static constexpr const char* TypeName = "BattlePassRewardStatus";
-    static constexpr EnumName<BattlePassRewardStatus> Names[] = {{BattlePassRewardStatus::Locked, "Locked"},
-                                                                 {BattlePassRewardStatus::Unlocked, "Unlocked"},
-                                                                 {BattlePassRewardStatus::Claimed, "Claimed"}};
+    static constexpr EnumName<BattlePassRewardStatus> Names[] = {
+        {BattlePassRewardStatus::Locked, "Locked"},
+        {BattlePassRewardStatus::Unlocked, "Unlocked"},
+        {BattlePassRewardStatus::Claimed, "Claimed"}};
 };
 
 template <>
@@ -357,16 +361,18 @@ struct EnumNames<EventTypeEnum> {
 template <>
 struct EnumNames<SpriteAssetType> {
     static constexpr const char* TypeName = "SpriteAssetType";
-    static constexpr EnumName<SpriteAssetType> Names[] = {
-        {SpriteAssetType::Gem, "Gem"}, {SpriteAssetType::Crown, "Crown"}, {SpriteAssetType::Potion, "Potion"}};
+    static constexpr EnumName<SpriteAssetType> Names[] = {{SpriteAssetType::Gem, "Gem"},
+                                                          {SpriteAssetType::Crown, "Crown"},
+                                                          {SpriteAssetType::Potion, "Potion"}};
 };
 
 template <>
 struct EnumNames<DayOfWeek> {
     static constexpr const char* TypeName = "DayOfWeek";
     static constexpr EnumName<DayOfWeek> Names[] = {
-        {DayOfWeek::Sunday, "Sunday"},     {DayOfWeek::Monday, "Monday"}, {DayOfWeek::Tuesday, "Tuesday"},
-        {DayOfWeek::Wednesday, "Wednesday"}, {DayOfWeek::Thursday, "Thursday"}, {DayOfWeek::Friday, "Friday"},
+        {DayOfWeek::Sunday, "Sunday"},     {DayOfWeek::Monday, "Monday"},
+        {DayOfWeek::Tuesday, "Tuesday"},   {DayOfWeek::Wednesday, "Wednesday"},
+        {DayOfWeek::Thursday, "Thursday"}, {DayOfWeek::Friday, "Friday"},
         {DayOfWeek::Saturday, "Saturday"}};
 };
 
@@ -388,28 +394,64 @@ constexpr std::optional<E> ParseEnum(std::string_view name) {
     return std::nullopt;
 }
 
-inline const char* ToString(CharacterType value) { return EnumToString(value); }
-inline const char* ToString(UpgradeType value) { return EnumToString(value); }
-inline const char* ToString(CardEnum value) { return EnumToString(value); }
-inline const char* ToString(CardRarity value) { return EnumToString(value); }
-inline const char* ToString(WorkshopUpgrade value) { return EnumToString(value); }
-inline const char* ToString(WorkshopCategory value) { return EnumToString(value); }
-inline const char* ToString(PotionUpgrade value) { return EnumToString(value); }
-inline const char* ToString(DailyTask value) { return EnumToString(value); }
-inline const char* ToString(DailyTaskValueType value) { return EnumToString(value); }
-inline const char* ToString(BattlePassRewardType value) { return EnumToString(value); }
-inline const char* ToString(BattlePassUnlockType value) { return EnumToString(value); }
-inline const char* ToString(BattlePassRewardStatus value) { return EnumToString(value); }
-inline const char* ToString(EventTypeEnum value) { return EnumToString(value); }
-inline const char* ToString(SpriteAssetType value) { return EnumToString(value); }
-inline const char* ToString(DayOfWeek value) { return EnumToString(value); }
+inline const char* ToString(CharacterType value) {
+    return EnumToString(value);
+}
+inline const char* ToString(UpgradeType value) {
+    return EnumToString(value);
+}
+inline const char* ToString(CardEnum value) {
+    return EnumToString(value);
+}
+inline const char* ToString(CardRarity value) {
+    return EnumToString(value);
+}
+inline const char* ToString(WorkshopUpgrade value) {
+    return EnumToString(value);
+}
+inline const char* ToString(WorkshopCategory value) {
+    return EnumToString(value);
+}
+inline const char* ToString(PotionUpgrade value) {
+    return EnumToString(value);
+}
+inline const char* ToString(DailyTask value) {
+    return EnumToString(value);
+}
+inline const char* ToString(DailyTaskValueType value) {
+    return EnumToString(value);
+}
+inline const char* ToString(BattlePassRewardType value) {
+    return EnumToString(value);
+}
+inline const char* ToString(BattlePassUnlockType value) {
+    return EnumToString(value);
+}
+inline const char* ToString(BattlePassRewardStatus value) {
+    return EnumToString(value);
+}
+inline const char* ToString(EventTypeEnum value) {
+    return EnumToString(value);
+}
+inline const char* ToString(SpriteAssetType value) {
+    return EnumToString(value);
+}
+inline const char* ToString(DayOfWeek value) {
+    return EnumToString(value);
+}
 
 inline std::optional<CharacterType> ParseCharacterType(std::string_view name) {
     return ParseEnum<CharacterType>(name);
 }
-inline std::optional<UpgradeType> ParseUpgradeType(std::string_view name) { return ParseEnum<UpgradeType>(name); }
-inline std::optional<CardEnum> ParseCardEnum(std::string_view name) { return ParseEnum<CardEnum>(name); }
-inline std::optional<CardRarity> ParseCardRarity(std::string_view name) { return ParseEnum<CardRarity>(name); }
+inline std::optional<UpgradeType> ParseUpgradeType(std::string_view name) {
+    return ParseEnum<UpgradeType>(name);
+}
+inline std::optional<CardEnum> ParseCardEnum(std::string_view name) {
+    return ParseEnum<CardEnum>(name);
+}
+inline std::optional<CardRarity> ParseCardRarity(std::string_view name) {
+    return ParseEnum<CardRarity>(name);
+}
 inline std::optional<WorkshopUpgrade> ParseWorkshopUpgrade(std::string_view name) {
     return ParseEnum<WorkshopUpgrade>(name);
 }
@@ -419,7 +461,9 @@ inline std::optional<WorkshopCategory> ParseWorkshopCategory(std::string_view na
 inline std::optional<PotionUpgrade> ParsePotionUpgrade(std::string_view name) {
     return ParseEnum<PotionUpgrade>(name);
 }
-inline std::optional<DailyTask> ParseDailyTask(std::string_view name) { return ParseEnum<DailyTask>(name); }
+inline std::optional<DailyTask> ParseDailyTask(std::string_view name) {
+    return ParseEnum<DailyTask>(name);
+}
 inline std::optional<DailyTaskValueType> ParseDailyTaskValueType(std::string_view name) {
     return ParseEnum<DailyTaskValueType>(name);
 }
@@ -438,6 +482,8 @@ inline std::optional<EventTypeEnum> ParseEventTypeEnum(std::string_view name) {
 inline std::optional<SpriteAssetType> ParseSpriteAssetType(std::string_view name) {
     return ParseEnum<SpriteAssetType>(name);
 }
-inline std::optional<DayOfWeek> ParseDayOfWeek(std::string_view name) { return ParseEnum<DayOfWeek>(name); }
+inline std::optional<DayOfWeek> ParseDayOfWeek(std::string_view name) {
+    return ParseEnum<DayOfWeek>(name);
+}
 
 }  // namespace game

@@ -13,7 +13,8 @@ const std::string EMPTY_NAME;
 
 }  // namespace
 
-bool GameResources::LoadCatalogue(const std::filesystem::path& contentDir, Catalogue& out, std::string& error) {
+bool GameResources::LoadCatalogue(const std::filesystem::path& contentDir, Catalogue& out,
+                                  std::string& error) {
     return CatalogueLoader::LoadDirectory(contentDir / "catalogue", out, error);
 }
 
@@ -45,7 +46,8 @@ bool GameResources::Load(const std::filesystem::path& contentDir, std::string& e
 }
 
 void GameResources::ReportMissing(const std::string& what) const {
-    if (reportedMisses.insert(what).second) engine::Log::Warning("GameResources: the catalogue has no {}", what);
+    if (reportedMisses.insert(what).second)
+        engine::Log::Warning("GameResources: the catalogue has no {}", what);
 }
 
 const UnitData* GameResources::GetUnitData(int characterId) const {

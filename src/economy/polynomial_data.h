@@ -14,10 +14,13 @@ template <>
 struct EnumNames<PolynomialOption> {
     static constexpr const char* TypeName = "PolynomialOption";
     static constexpr EnumName<PolynomialOption> Names[] = {
-        {PolynomialOption::BaseLevel, "BaseLevel"}, {PolynomialOption::BaseLevelSumLevel, "BaseLevelSumLevel"}};
+        {PolynomialOption::BaseLevel, "BaseLevel"},
+        {PolynomialOption::BaseLevelSumLevel, "BaseLevelSumLevel"}};
 };
 
-inline const char* ToString(PolynomialOption value) { return EnumToString(value); }
+inline const char* ToString(PolynomialOption value) {
+    return EnumToString(value);
+}
 inline std::optional<PolynomialOption> ParsePolynomialOption(std::string_view name) {
     return ParseEnum<PolynomialOption>(name);
 }

@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     // Headless runs are always finite: without --quit-after they stop after a minute of game time.
     constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
     game::GameApp app(options);
-    app.Boot();
+    if (!app.Boot()) return 1;
     return app.RunHeadless(quitAfter >= 0.0 ? quitAfter : DEFAULT_HEADLESS_SECONDS, std::cout);
 }

@@ -17,14 +17,25 @@ std::uint64_t NextFetchSerial() {
     return ++serial;
 }
 
-std::optional<ConfigValue> FromJson(const nlohmann::json& value) {
+}  // namespace
+
+std::optional<ConfigValue> ConfigValueFromJson(const nlohmann::json& value) {
     if (value.is_boolean()) return ConfigValue{value.get<bool>()};
     if (value.is_number()) return ConfigValue{value.get<double>()};
     if (value.is_string()) return ConfigValue{value.get<std::string>()};
     return std::nullopt;
 }
 
-}  // namespace
+const char* KindName(const ConfigValue& value) {
+    switch (value.index()) {
+        case 0:
+            return "a switch";
+        case 1:
+            return "a number";
+        default:
+            return "text";
+    }
+}
 
 void FileConfigSource::Fetch(std::function<void(std::optional<nlohmann::json>)> done) {
     std::ifstream in(file_);
@@ -52,6 +63,11 @@ void RemoteConfig::Reset() {
     Instance() = RemoteConfig{};
 }
 
+void RemoteConfig::SetDefaults(const ConfigEntries& defaults) {
+    defaults_.clear();
+    for (const auto& [key, value] : defaults) defaults_[key] = value;
+}
+
 void RemoteConfig::Fetch(std::function<void(FetchOutcome)> done) {
     if (!source_) {
         done(FetchOutcome::Failure);
@@ -75,22 +91,32 @@ void RemoteConfig::Fetch(std::function<void(FetchOutcome)> done) {
         },
         engine::TimeKind::Real);
     auto* dispatcher = &engine.Dispatcher();
-    source_->Fetch([this, pending, dispatcher](std::optional<nlohmann::json> answer) {
-        dispatcher->Enqueue([this, pending, answer = std::move(answer)] {
-            if (pending->answered || pending->serial != fetchSerial_) return;
+    // A late answer may find this service gone; the time-out still reports then.
+    std::weak_ptr<char> alive = life_;
+    source_->Fetch([this, alive, pending, dispatcher](std::optional<nlohmann::json> answer) {
+        dispatcher->Enqueue([this, alive, pending, answer = std::move(answer)] {
+            if (alive.expired() || pending->answered || pending->serial != fetchSerial_) return;
             pending->answered = true;
-            if (!answer) {
+            if (!answer || !answer->is_object()) {
+                if (answer) engine::Log::Warning("Remote configuration answer is not a JSON object; ignored");
                 pending->done(FetchOutcome::Failure);
                 return;
             }
             fetched_.clear();
             for (const auto& [key, value] : answer->items()) {
-                if (auto v = FromJson(value)) {
-                    fetched_[key] = *v;
-                } else {
+                auto v = ConfigValueFromJson(value);
+                if (!v) {
                     engine::Log::Warning(fmt::format(
                         "Remote configuration value '{}' is not a switch, number or text; ignored", key));
+                    continue;
                 }
+                if (auto d = defaults_.find(key); d != defaults_.end() && d->second.index() != v->index()) {
+                    engine::Log::Warning(
+                        fmt::format("Remote configuration value '{}' is {}, not {} like its default; ignored",
+                                    key, KindName(*v), KindName(d->second)));
+                    continue;
+                }
+                fetched_[key] = std::move(*v);
             }
             hasFetched_ = true;
             lastFetchTime_ = static_cast<double>(engine::Clock::UnixSeconds());
@@ -110,6 +136,24 @@ std::optional<ConfigValue> RemoteConfig::GetValue(const std::string& key) const 
     if (auto it = active_.find(key); it != active_.end()) return it->second;
     if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
     return std::nullopt;
+}
+
+std::optional<bool> RemoteConfig::FindBool(const std::string& key) const {
+    auto v = GetValue(key);
+    if (!v || !std::holds_alternative<bool>(*v)) return std::nullopt;
+    return std::get<bool>(*v);
+}
+
+std::optional<double> RemoteConfig::FindNumber(const std::string& key) const {
+    auto v = GetValue(key);
+    if (!v || !std::holds_alternative<double>(*v)) return std::nullopt;
+    return std::get<double>(*v);
+}
+
+std::optional<std::string> RemoteConfig::FindString(const std::string& key) const {
+    auto v = GetValue(key);
+    if (!v || !std::holds_alternative<std::string>(*v)) return std::nullopt;
+    return std::get<std::string>(*v);
 }
 
 bool RemoteConfig::GetBool(const std::string& key, bool fallback) const {

@@ -1,87 +1,30 @@
 #include "profile/user_controller.h"
 
-#include <nlohmann/json.hpp>
-
+#include "economy/config_controller.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "profile/user_json.h"
 
 namespace game {
 namespace {
 
-using nlohmann::ordered_json;
+static_assert(User::FIRST_OPEN_VERSION == ConfigController::VERSION);
 
-ordered_json ToJson(const User& u) {
-    ordered_json j;
-    j["UserId"] = u.UserId;
-    j["Nickname"] = u.Nickname;
-    j["Gold"] = u.Gold;
-    j["SessionCount"] = u.SessionCount;
-    j["Level"] = u.Level;
-    j["IsFirstSession"] = u.IsFirstSession;
-    j["FirstOpenVersion"] = u.FirstOpenVersion;
-    j["IsRateUsSubmitted"] = u.IsRateUsSubmitted;
-    j["IsUserInGame"] = u.IsUserInGame;
-    j["Gem"] = u.Gem;
-    j["Crown"] = u.Crown.ToJson<ordered_json>();
-    j["RunCount"] = u.RunCount;
-    j["HighestEpisode"] = u.HighestEpisode;
-    j["CurrentEpisode"] = u.CurrentEpisode;
-    j["EventDungeonLevel"] = u.EventDungeonLevel;
-    j["EventBossLevel"] = u.EventBossLevel;
-    j["HighestEventBossTier"] = u.HighestEventBossTier;
-    j["HighestEventDungeonTier"] = u.HighestEventDungeonTier;
-    j["HighestEventDungeonLevels"] = u.HighestEventDungeonLevels;
-    j["HighestEventBossLevels"] = u.HighestEventBossLevels;
-    j["Potion"] = u.Potion.ToJson<ordered_json>();
-    j["TournamentWave"] = u.TournamentWave;
-    j["HighestTournamentWave"] = u.HighestTournamentWave;
-    j["TournamentFinishTime"] = u.TournamentFinishTime;
-    return j;
+constexpr std::int64_t SECONDS_PER_DAY = 86400;
+constexpr std::int64_t SECONDS_PER_WEEK = 7 * SECONDS_PER_DAY;
+
+engine::Preferences& Prefs() {
+    return engine::Engine::Current().Prefs();
 }
 
-// Overwrites only the members present with the right type, so an older or partial record keeps the
-// defaults for everything else.
-void ReadInto(const nlohmann::json& j, User& u) {
-    auto read = [&](const char* key, auto& out) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
-        using T = std::decay_t<decltype(out)>;
-        try {
-            out = it->template get<T>();
-        } catch (const nlohmann::json::exception&) {
-            engine::Log::Warning(
-                fmt::format("Player record member '{}' has the wrong type; kept its default", key));
-        }
-    };
-    auto readBig = [&](const char* key, BigNumber& out) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
-        if (auto value = BigNumber::FromJson(*it)) out = *value;
-    };
-    read("UserId", u.UserId);
-    read("Nickname", u.Nickname);
-    read("Gold", u.Gold);
-    read("SessionCount", u.SessionCount);
-    read("Level", u.Level);
-    read("IsFirstSession", u.IsFirstSession);
-    read("FirstOpenVersion", u.FirstOpenVersion);
-    read("IsRateUsSubmitted", u.IsRateUsSubmitted);
-    read("IsUserInGame", u.IsUserInGame);
-    read("Gem", u.Gem);
-    readBig("Crown", u.Crown);
-    read("RunCount", u.RunCount);
-    read("HighestEpisode", u.HighestEpisode);
-    read("CurrentEpisode", u.CurrentEpisode);
-    read("EventDungeonLevel", u.EventDungeonLevel);
-    read("EventBossLevel", u.EventBossLevel);
-    read("HighestEventBossTier", u.HighestEventBossTier);
-    read("HighestEventDungeonTier", u.HighestEventDungeonTier);
-    read("HighestEventDungeonLevels", u.HighestEventDungeonLevels);
-    read("HighestEventBossLevels", u.HighestEventBossLevels);
-    readBig("Potion", u.Potion);
-    read("TournamentWave", u.TournamentWave);
-    read("HighestTournamentWave", u.HighestTournamentWave);
-    read("TournamentFinishTime", u.TournamentFinishTime);
+std::string RandomDigits(std::string text, int count) {
+    // The first digit is never 0, so the number keeps its length when read as a number.
+    for (int i = 0; i < count; ++i)
+        text += static_cast<char>('0' + engine::Random::Range(i == 0 ? 1 : 0, 10));
+    return text;
 }
 
 }  // namespace
@@ -90,110 +33,115 @@ void UserController::ResetStatics() {
     GemChanged.Clear();
     CrownChanged.Clear();
     PotionChanged.Clear();
+    TicketChanged.Clear();
     GoldUpdated.Clear();
+    TrackingAllowed.Clear();
+}
+
+void UserController::Update() {
+    if (!shouldSave) return;
+    const double now = engine::Time::GameTime();
+    if (now - lastSaveTime < FLUSH_INTERVAL) return;
+    Prefs().Save();
+    lastSaveTime = now;
+    shouldSave = false;
 }
 
 void UserController::InitUser() {
-    user_ = User{};
-    auto& prefs = engine::Engine::Current().Prefs();
-    const std::string text = prefs.GetString(USER_KEY);
-    if (!text.empty()) {
-        const auto json = nlohmann::json::parse(text, nullptr, false);
-        // An unreadable record starts a default one without a message to the player.
-        if (json.is_object()) {
-            ReadInto(json, user_);
-        } else {
-            engine::Log::Warning("Stored player record could not be read; starting a new one");
-        }
+    // The configuration and network controllers are taken from the registry here once it holds them.
+    GetUserFromLocalData();
+    InitializeUserData();
+    if (currentUser.SessionCount == 0) {
+        currentUser.FirstOpenVersion = ConfigController::VERSION;
+        currentUser.IsFirstSession = true;
+        currentUser.Nickname = GetRandomNickname();
+    } else {
+        currentUser.IsFirstSession = false;
     }
-    user_.IsFirstSession = user_.SessionCount == 0;
+    engine::Log::Info("First Open Version: {}", currentUser.FirstOpenVersion);
+}
+
+void UserController::GetUserFromLocalData() {
+    currentUser = UserSave::Load(Prefs());
+    loaded = true;
+}
+
+void UserController::InitializeUserData() {
+    auto& levels = currentUser.TierHighestLevels;
+    if (levels.size() < BATTLE_PASS_TIER_COUNT) levels.resize(BATTLE_PASS_TIER_COUNT, 0);
 }
 
 void UserController::SaveCurrentUser(bool forceSave) {
-    auto& prefs = engine::Engine::Current().Prefs();
-    prefs.SetString(USER_KEY, ToJson(user_).dump());
-    if (forceSave) prefs.Save();
+    if (!loaded) {
+        engine::Log::Warning("The player record was saved before it was loaded; the stored record is kept");
+        return;
+    }
+    UserSave::Store(Prefs(), currentUser);
+    if (forceSave) shouldSave = true;
 }
 
-void UserController::IncreaseSessionCount() {
-    ++user_.SessionCount;
-    Store(true);
+void UserController::ForceSaveCurrentUser() {
+    Prefs().Save();
+    // Everything stored is on disk now, and this write counts towards the throttle like any other.
+    shouldSave = false;
+    lastSaveTime = engine::Time::GameTime();
 }
-void UserController::SetRunCount(int count) {
-    user_.RunCount = count;
-    Store(true);
+
+void UserController::ResetUser() {
+    currentUser = User{};
+    loaded = true;
+    InitializeUserData();
+    currentUser.Nickname = GetRandomNickname();
+    SaveCurrentUser(true);
+    ForceSaveCurrentUser();
 }
-void UserController::SetLevel(int level) {
-    user_.Level = level;
-    Store(true);
+
+UserDictionary UserController::GetUserDictionary() const {
+    return BuildUserDictionary(currentUser);
 }
-void UserController::SetCurrentEpisode(int episode) {
-    user_.CurrentEpisode = episode;
-    Store(true);
+
+void UserController::SetUserJSON(const SyncResponseDTO& responseDTO) {
+    const auto cloud = ReadSyncUserResponse(responseDTO.userData);
+    if (!cloud) {
+        engine::Log::Warning("The cloud copy of the player record could not be read; kept the local record");
+        return;
+    }
+    currentUser.SyncVersion = responseDTO.syncVersion;
+    ApplySyncUser(*cloud, currentUser);
+    // The cloud copy may come from a build that kept fewer tiers.
+    InitializeUserData();
+    SaveCurrentUser(true);
 }
-void UserController::SetUserInGame(bool inGame) {
-    user_.IsUserInGame = inGame;
-    Store(true);
+
+std::string UserController::GetRandomNickname() {
+    return RandomDigits("Guest", 4);
 }
-void UserController::SetRateUsSubmitted(bool submitted) {
-    user_.IsRateUsSubmitted = submitted;
-    Store(false);
+
+std::string UserController::GetRandomUserId() {
+    return RandomDigits("", 15);
 }
-void UserController::SetGem(int gem) {
-    user_.Gem = gem;
-    Store(true);
-    GemChanged.Raise();
+
+bool UserController::IsWithin(std::int64_t seconds) const {
+    if (currentUser.RegisterTime == 0) return false;
+    return engine::Clock::UnixSeconds() - currentUser.RegisterTime < seconds;
 }
-void UserController::SetGold(int gold) {
-    user_.Gold = gold;
-    Store(false);
-    GoldUpdated.Raise(gold);
+
+bool UserController::IsWithinDay0() const {
+    return IsWithin(SECONDS_PER_DAY);
 }
-void UserController::SetCrown(BigNumber crown) {
-    user_.Crown = crown;
-    Store(true);
-    CrownChanged.Raise();
+
+bool UserController::IsWithinDay7() const {
+    return IsWithin(SECONDS_PER_WEEK);
 }
-void UserController::SetPotion(BigNumber potion) {
-    user_.Potion = potion;
-    Store(true);
-    PotionChanged.Raise();
+
+bool UserController::IsHaveConnection() const {
+    // Reads the network controller's connection flag once that controller joins the registry.
+    return true;
 }
-void UserController::SetEventDungeonLevel(int level) {
-    user_.EventDungeonLevel = level;
-    Store(true);
-}
-void UserController::SetEventBossLevel(int level) {
-    user_.EventBossLevel = level;
-    Store(true);
-}
-void UserController::SetHighestEventDungeonTier(int tier) {
-    user_.HighestEventDungeonTier = tier;
-    Store(true);
-}
-void UserController::SetHighestEventBossTier(int tier) {
-    user_.HighestEventBossTier = tier;
-    Store(true);
-}
-void UserController::SetHighestEventDungeonLevels(const std::vector<std::int32_t>& levels) {
-    if (&levels != &user_.HighestEventDungeonLevels) user_.HighestEventDungeonLevels = levels;
-    Store(true);
-}
-void UserController::SetHighestEventBossLevels(const std::vector<std::int32_t>& levels) {
-    if (&levels != &user_.HighestEventBossLevels) user_.HighestEventBossLevels = levels;
-    Store(true);
-}
-void UserController::SetTournamentWave(int wave) {
-    user_.TournamentWave = wave;
-    Store(true);
-}
-void UserController::SetHighestTournamentWave(int wave) {
-    user_.HighestTournamentWave = wave;
-    Store(true);
-}
-void UserController::SetTournamentFinishTime(int unixSeconds) {
-    user_.TournamentFinishTime = unixSeconds;
-    Store(true);
+
+void UserController::Commit(SaveMode mode) {
+    if (mode == SaveMode::Memory) return;
+    SaveCurrentUser(mode == SaveMode::StoreAndFlush);
 }
 
 }  // namespace game

@@ -73,4 +73,16 @@ TEST_F(CommandLine, CorruptPreferencesStartEmptyWithOneLogLine) {
     EXPECT_NE(run.output.find("scene loaded: MenuScene"), std::string::npos) << run.output;
 }
 
+TEST_F(CommandLine, BrokenContentStopsTheGameNamingTheFile) {
+    const auto content = dataDir / "content";
+    std::filesystem::create_directories(dataDir);
+    std::filesystem::copy(std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data", content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content / "catalogue" / "units.json") << "[{\"UnitId\": 0,";
+    const GameRun run = RunGame("--headless --quit-after 7 --content-dir '" + content.string() + "' " + DataDirArg());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("units.json"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("scene change"), std::string::npos) << run.output;
+}
+
 }  // namespace

@@ -12,11 +12,14 @@
 #include "app/scene_names.h"
 #include "app/starter_scene_controller.h"
 #include "battle/game_controller.h"
+#include "economy/config_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/screen.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "platform/build_secrets.h"
+#include "platform/crypto.h"
 #include "platform/remote_config.h"
 #include "profile/user_controller.h"
 #include "support/game_statics.h"
@@ -66,8 +69,10 @@ protected:
     }
     void Boot() { engine->LoadSceneImmediately(game::STARTER_SCENE); }
     void StoreUser(int runCount) {
-        engine->Prefs().SetString(game::UserController::USER_KEY,
-                                  nlohmann::json{{"RunCount", runCount}, {"SessionCount", 3}}.dump());
+        const std::string text = nlohmann::json{{"RunCount", runCount}, {"SessionCount", 3}}.dump();
+        engine->Prefs().SetString(game::UserController::USER_KEY, text);
+        engine->Prefs().SetString("current_user_hash",
+                                  platform::GetSha256Hash(text, platform::BuildSecrets::Get().SaveSalt));
     }
     game::UserController& User() { return *ControllerManager::Instance->UserController; }
 
@@ -136,9 +141,9 @@ TEST_F(Startup, OnboardingSendsOnlyAFirstLaunchIntoABattle) {
         SCOPED_TRACE(std::string(c.scene) + " run count " + std::to_string(c.runCount));
         TearDown();
         SetUp();
-        platform::RemoteConfig::Instance().SetDefaults({{"ONBOARDING_KEY", c.onboarding}});
         StoreUser(c.runCount);
         Boot();
+        ControllerManager::Instance->ConfigController->IsOnboardingEnabled = c.onboarding;
         engine->Advance(6.1);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].to, c.scene);
@@ -227,11 +232,14 @@ TEST_F(Startup, RegistryIsSingleAndRestartBuildsAFreshOne) {
     }
     EXPECT_EQ(ControllerManager::Instance, first);
 
+    engine::Handle<ControllerManager> firstHandle(first);
     ControllerManager::RestartGame();
     EXPECT_EQ(ControllerManager::Instance, nullptr);
     engine->Step();
     ASSERT_NE(ControllerManager::Instance, nullptr);
-    EXPECT_NE(ControllerManager::Instance, first);
+    // The memory may be reused, so ask the handle whether the first registry is gone.
+    EXPECT_FALSE(firstHandle);
+    EXPECT_NE(engine::Handle<ControllerManager>(ControllerManager::Instance), firstHandle);
     EXPECT_EQ(engine->Scenes().ActiveSceneName(), game::STARTER_SCENE);
 }
 

@@ -3,6 +3,7 @@
 #include "analytics/analytics_controller.h"
 #include "analytics/game_events.h"
 #include "app/controller_manager.h"
+#include "app/game_content.h"
 #include "app/game_settings.h"
 #include "app/menu_scene_controller.h"
 #include "app/scene_loading_controller.h"
@@ -41,6 +42,7 @@ void ResetGameStatics() {
     game::EndGamePopup::ResetStatics();
     game::GameEvents::ResetStatics();
     game::GameSettings::Reset();
+    game::GameContent::Reset();
     platform::RemoteConfig::Reset();
     platform::BuildSecrets::Reset();
     platform::UrlOpener::Reset();

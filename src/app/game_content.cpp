@@ -1,0 +1,28 @@
+#include "app/game_content.h"
+
+#include <memory>
+
+#include "battle/level_layouts.h"
+#include "economy/game_resources.h"
+
+namespace game {
+namespace {
+std::unique_ptr<Catalogue>& Loaded() {
+    static std::unique_ptr<Catalogue> catalogue;
+    return catalogue;
+}
+}  // namespace
+
+bool GameContent::Load(const std::filesystem::path& contentDir, std::string& error) {
+    auto catalogue = std::make_unique<Catalogue>();
+    if (!GameResources::LoadCatalogue(contentDir, *catalogue, error)) return false;
+    Loaded() = std::move(catalogue);
+    LevelLayouts::LoadDirectory(contentDir / "levels");
+    return true;
+}
+
+const Catalogue* GameContent::LoadedCatalogue() { return Loaded().get(); }
+
+void GameContent::Reset() { Loaded().reset(); }
+
+}  // namespace game

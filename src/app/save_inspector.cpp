@@ -1,0 +1,121 @@
+#include "app/save_inspector.h"
+
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/preferences.h"
+#include "platform/crypto.h"
+#include "profile/user_save.h"
+
+namespace game {
+namespace {
+
+constexpr const char* PREFERENCES_FILE = "preferences.db";
+constexpr const char* USAGE =
+    "usage: brassmoor save show\n"
+    "       brassmoor save reset --yes\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+    err << "brassmoor save: " << problem << "\n" << USAGE;
+    return 2;
+}
+
+// A text that is not JSON is shown as one JSON string, so control characters cannot reach the terminal.
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Pretty(const nlohmann::ordered_json& json) {
+    return json.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void Show(const engine::Preferences& prefs, std::ostream& out) {
+    const std::string text = prefs.GetString(UserSave::USER_KEY);
+    const UserSave::HashState hash = UserSave::CheckHash(prefs);
+    std::string shown = text;
+    if (hash == UserSave::HashState::None) {
+        // No hash: the old encrypted form, shown decrypted when it can be.
+        if (auto plain = platform::Decrypt(text)) {
+            out << "Legacy encrypted record, decrypted:\n";
+            shown = *plain;
+        }
+    }
+    const auto json = nlohmann::ordered_json::parse(shown, nullptr, false);
+    if (json.is_discarded()) {
+        out << "The stored player record is not JSON. Its text:\n" << Quoted(shown) << "\n";
+    } else {
+        out << Pretty(json) << "\n";
+    }
+    switch (hash) {
+        case UserSave::HashState::Verifies:
+            out << "hash: verifies\n";
+            break;
+        case UserSave::HashState::DoesNotVerify:
+            out << "hash: does not verify (the game will start a new record)\n";
+            break;
+        case UserSave::HashState::None:
+            out << "hash: none (legacy or unhashed)\n";
+            break;
+    }
+}
+
+}  // namespace
+
+int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
+                   std::ostream& out, std::ostream& err) {
+    if (args.empty()) return Usage(err, "say what to do");
+    const std::string& command = args[0];
+    const bool show = command == "show";
+    const bool reset = command == "reset";
+    if (!show && !reset) return Usage(err, "unknown command '" + command + "'");
+    bool confirmed = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (reset && args[i] == "--yes") {
+            confirmed = true;
+        } else {
+            return Usage(err, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (reset && !confirmed) {
+        err << "brassmoor save: reset deletes the stored player record for good; run it again with --yes\n";
+        return 2;
+    }
+
+    const std::filesystem::path file = dataDir / PREFERENCES_FILE;
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(file, ec);
+    if (ec) {
+        err << "brassmoor save: cannot read " << file.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    if (!exists) {
+        out << "No stored player record (there is no " << file.string() << ").\n";
+        return 0;
+    }
+    engine::Preferences prefs;
+    if (!prefs.Open(file)) {
+        err << "brassmoor save: cannot read the preferences in " << file.string() << "\n";
+        return 1;
+    }
+    // A hash left without its record is still deleted by a reset.
+    if (!prefs.HasKey(UserSave::USER_KEY) && (show || !prefs.HasKey(UserSave::USER_HASH_KEY))) {
+        out << "No stored player record in " << file.string() << ".\n";
+        return 0;
+    }
+
+    if (show) {
+        Show(prefs, out);
+        return 0;
+    }
+    prefs.DeleteKey(UserSave::USER_KEY);
+    prefs.DeleteKey(UserSave::USER_HASH_KEY);
+    if (!prefs.Save()) {
+        err << "brassmoor save: could not write " << file.string() << "\n";
+        return 1;
+    }
+    out << "Deleted the stored player record; the next start begins a new one.\n";
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_layers.h"
+
+class b2Contact;
+class b2Fixture;
+class b2Shape;
+class b2World;
+
+namespace engine {
+
+class Engine;
+class Collider2D;
+class Rigidbody2D;
+
+struct RaycastHit2D {
+    Collider2D* Collider = nullptr;
+    Vec2 Point{};
+    Vec2 Normal{};
+    float Distance = 0.0f;
+};
+
+// The engine's 2D physics: a Box2D world without gravity that only the game steps, one fixed step per
+// call (the game's stepper calls Engine::RunFixedUpdates, then Step). Each step:
+//   1. shapes and bodies destroyed since the last step leave the world (their overlaps end);
+//   2. changed fields, layers, child-shape poses and transforms moved by game code are pushed to Box2D;
+//   3. Box2D steps, recording its solid contacts (nothing else may run inside Box2D's step);
+//   4. objects follow their bodies;
+//   5. trigger overlaps are found by our own pass over every trigger shape, whatever its body type, because
+//      Box2D makes no contact between two kinematic, two static or kinematic and static bodies, and the
+//      game needs weapon against weapon and kinematic axe against kinematic unit;
+//   6. enter/exit reports are delivered to ITriggerHandler/ICollisionHandler components (ContactTracker).
+// Which layers collide, only trigger or ignore each other is the one table in physics_layers.h.
+class PhysicsWorld {
+public:
+    static constexpr int VELOCITY_ITERATIONS = 8;
+    static constexpr int POSITION_ITERATIONS = 3;
+    // Box2D's default of 1 m/s would let slow balls stop bouncing; units here move at about 1-5 m/s.
+    static constexpr float RESTITUTION_THRESHOLD = 0.05f;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The engine's world (created on first use, released after every object).
+    static PhysicsWorld& Of(Engine& engine);
+
+    // Advances the world by one step of `dt` seconds and delivers the step's contact reports.
+    void Step(float dt);
+    // Pushes transforms moved by game code since the last step now, for queries that must see them.
+    void SyncTransforms();
+    std::uint64_t StepCount() const { return stepCount_; }
+
+    // Shapes in the world overlapping the circle, in a fixed order (the order the shapes entered the world).
+    std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius,
+                                           LayerMask mask = LayerMask::Everything(),
+                                           bool includeTriggers = true) const;
+    // The first shape, in that order, containing the point.
+    Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask::Everything(),
+                             bool includeTriggers = true) const;
+    // The closest shape along the ray, if any within `distance`.
+    std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                        LayerMask mask = LayerMask::Everything(),
+                                        bool includeTriggers = false) const;
+
+    // Reported overlaps that have not ended yet, for tests and tools.
+    std::size_t TriggerOverlapCount() const;
+    std::size_t CollisionCount() const;
+    b2World& Native() { return *world_; }
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    struct Callbacks;
+
+    void AddBody(Rigidbody2D& body);
+    void RemoveBody(Rigidbody2D& body);
+    void ForgetBody(Rigidbody2D& body);
+    void ChangeBodyType(Rigidbody2D& body);
+    void ApplyMass(Rigidbody2D& body);
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+    void RefreshFilter(Collider2D& collider);
+    void Attach(Collider2D& collider);
+    void Detach(Collider2D& collider);
+    void CreateFixture(Collider2D& collider, Rigidbody2D* body);
+
+    static bool ShouldCollide(b2Fixture& a, b2Fixture& b);
+    void RecordContact(b2Contact& contact, bool begin);
+    static void WriteShape(const Collider2D& collider, b2Shape& shape);
+
+    void Compact();
+    void RemoveDestroyed();
+    void SyncBodies(float dt, bool applyMoves);
+    void SyncColliders();
+    void SyncCollider(Collider2D& collider);
+    void PullBodies();
+    void FindTriggerOverlaps();
+
+    Engine& engine_;
+    ContactTracker tracker_;
+    std::unique_ptr<Callbacks> callbacks_;
+    std::unique_ptr<b2World> world_;      // after the callbacks it points at, so it goes first
+    std::vector<Rigidbody2D*> bodies_;    // in the order they entered; null where one left
+    std::vector<Collider2D*> colliders_;  // likewise
+    bool holes_ = false;
+    int stepDepth_ = 0;
+    std::uint64_t nextSerial_ = 0;
+    std::uint64_t stepCount_ = 0;
+    struct Moved {
+        Rigidbody2D* body;
+        int depth;
+    };
+    std::vector<Moved> moved_;
+    std::vector<ContactTracker::Overlap> overlaps_;
+};
+
+}  // namespace engine
