@@ -8,6 +8,7 @@
 #include "app/game_settings.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
+#include "battle/game_controller.h"
 #include "app/game_content.h"
 #include "engine/crash_log.h"
 #include "engine/input.h"
@@ -75,6 +76,20 @@ bool GameApp::Boot() {
     RegisterScenes(*engine_);
     engine_->LoadSceneImmediately(STARTER_SCENE);
     return true;
+}
+
+void GameApp::OnFocusChanged(bool focused) {
+    GameController* battle = GameController::Instance;
+    if (!focused) {
+        if (battle && battle->CurrentState() == GameState::Playing) {
+            battle->PauseGame(true);
+            pausedByFocus_ = true;
+        }
+        return;
+    }
+    // Resume only what the focus loss paused: a pause the player chose stays.
+    if (pausedByFocus_ && battle && battle->CurrentState() == GameState::Paused) battle->PauseGame(false);
+    pausedByFocus_ = false;
 }
 
 int GameApp::RunHeadless(double quitAfter, std::ostream& out) {

@@ -25,11 +25,14 @@ public:
     // Runs the virtual clock as fast as the CPU allows until `quitAfter` seconds of game time have
     // passed, writing every scene change with its game time to `out`. Returns the exit status.
     int RunHeadless(double quitAfter, std::ostream& out);
+    // The window lost or regained the focus: a battle in progress pauses and resumes with it.
+    void OnFocusChanged(bool focused);
 
 private:
     std::unique_ptr<engine::Engine> engine_;
     engine::Subscription sceneChangeStarted_;
     engine::Subscription sceneChanged_;
+    bool pausedByFocus_ = false;
 };
 
 // The default data directory: $XDG_DATA_HOME/brassmoor, else ~/.local/share/brassmoor.

@@ -1,32 +1,64 @@
-// The game's executable: parses the command line and runs the game headless or (once the desktop front
-// end lands) in a window.
+// The game's executable: parses the command line, then runs the game in a window, headless, or one of
+// its tools (the save inspector).
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 
 #include "app/game_app.h"
+#include "app/save_inspector.h"
 #include "engine/log.h"
+#include "render/windowed_loop.h"
 
 #ifndef BRASSMOOR_CONTENT_DIR
 #define BRASSMOOR_CONTENT_DIR "data"
 #endif
 
+namespace {
+
+// Headless runs are always finite: without --quit-after they stop after a minute of game time.
+constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
+
+// `brassmoor save show|reset [--yes] [--data-dir DIR]`: the save inspector for players and support.
+int RunSaveTool(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::filesystem::path data = game::DefaultDataDir();
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--data-dir") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "brassmoor: --data-dir needs a directory\n");
+                return 2;
+            }
+            data = argv[++i];
+        } else {
+            args.push_back(arg);
+        }
+    }
+    return game::RunSaveCommand(args, data, std::cout, std::cerr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(argc, argv);
     CLI::App cli{"Brassmoor: an army of bouncing balls with spinning weapons."};
+    cli.fallthrough();
     bool headless = false;
     bool verbose = false;
     double quitAfter = -1.0;
     std::string dataDir;
     std::string contentDir = BRASSMOOR_CONTENT_DIR;
+    std::string screenshot;
     std::optional<std::uint64_t> seed;
-    cli.add_flag("--headless", headless,
-                 "Run without a window on a virtual clock, as fast as the CPU allows");
+    cli.add_flag("--headless", headless, "Run without a window on a virtual clock, as fast as the CPU allows");
     cli.add_option("--quit-after", quitAfter, "End the run after SECONDS of game time")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", dataDir, "Where the player's data lives (default $XDG_DATA_HOME/brassmoor)");
     cli.add_option("--content-dir", contentDir, "Where the game's authored content lives")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
+    cli.add_option("--screenshot", screenshot,
+                   "Write a PNG of the window at --quit-after SECONDS (else the first frame), then exit");
     cli.add_flag("--verbose", verbose, "Keep the debug log on");
     try {
         cli.parse(argc, argv);
@@ -39,19 +71,31 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const std::filesystem::path data = dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(dataDir);
+
+    if (headless && !screenshot.empty()) {
+        std::fprintf(stderr, "brassmoor: --screenshot needs a window\nRun with --help for the options.\n");
+        return 2;
+    }
+    const bool windowed = !headless && render::DisplayAvailable();
+    if (!headless && !windowed) engine::Log::Warning("No display for a window; running headless");
+
     game::LaunchOptions options;
-    options.headless = headless;
+    options.headless = !windowed;
     options.verbose = verbose;
     options.seed = seed;
-    options.dataDir = dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(dataDir);
+    options.dataDir = data;
     options.contentDir = contentDir;
-
-    if (!headless) {
-        engine::Log::Warning("The desktop window is not available in this build yet; running headless");
-    }
-    // Headless runs are always finite: without --quit-after they stop after a minute of game time.
-    constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
     game::GameApp app(options);
     if (!app.Boot()) return 1;
+    if (windowed) {
+        render::WindowedOptions window;
+        window.quitAfter = quitAfter;
+        window.screenshotPath = screenshot;
+        window.realSpeed = screenshot.empty();  // screenshots are taken on the exact virtual clock
+        window.dataDir = data;
+        window.OnFocusChanged = [&app](bool focused) { app.OnFocusChanged(focused); };
+        return render::RunWindowed(app.Engine(), window);
+    }
     return app.RunHeadless(quitAfter >= 0.0 ? quitAfter : DEFAULT_HEADLESS_SECONDS, std::cout);
 }

@@ -12,10 +12,10 @@ namespace {
 constexpr const char* SERIALIZED_LIST = "_serializedList";
 
 template <class T>
-OrderedJson WriteArray(const std::vector<T>& values) {
-    OrderedJson array = OrderedJson::array();
-    for (const T& value : values) array.push_back(Write(value));
-    return array;
+void WriteArray(JsonTextWriter& out, const std::vector<T>& values) {
+    out.BeginArray();
+    for (const T& value : values) Write(out, value);
+    out.EndArray();
 }
 
 // All-or-nothing: a list with one bad element keeps its previous value, since a list whose positions
@@ -36,66 +36,83 @@ bool ReadArray(const Json& value, std::vector<T>& out, const Context& context) {
 
 }  // namespace
 
-OrderedJson Write(std::int32_t value) {
-    return value;
+void Write(JsonTextWriter& out, std::int32_t value) {
+    out.Value(value);
 }
-OrderedJson Write(bool value) {
-    return value;
+void Write(JsonTextWriter& out, std::int64_t value) {
+    out.Value(value);
 }
-OrderedJson Write(double value) {
-    // JSON has no NaN or infinity (they would come out as null); the reader would turn them into 0 anyway.
-    return std::isfinite(value) ? value : 0.0;
+void Write(JsonTextWriter& out, bool value) {
+    out.Value(value);
 }
-OrderedJson Write(const std::string& value) {
-    return value;
+void Write(JsonTextWriter& out, double value) {
+    out.Value(value);
 }
-OrderedJson Write(const BigNumber& value) {
-    return value.ToJson<OrderedJson>();
-}
-OrderedJson Write(const std::vector<std::int32_t>& value) {
-    return WriteArray(value);
-}
-OrderedJson Write(const std::vector<std::string>& value) {
-    return WriteArray(value);
+void Write(JsonTextWriter& out, const std::string& value) {
+    out.Value(std::string_view(value));
 }
 
-OrderedJson Write(const StringIntDictionary& value) {
-    OrderedJson pairs = OrderedJson::array();
+void Write(JsonTextWriter& out, const BigNumber& value) {
+    out.BeginObject();
+    out.Key("mantissa");
+    out.Value(value.Mantissa());
+    out.Key("exponent");
+    out.Value(value.Exponent());
+    out.EndObject();
+}
+
+void Write(JsonTextWriter& out, const std::vector<std::int32_t>& value) {
+    WriteArray(out, value);
+}
+void Write(JsonTextWriter& out, const std::vector<std::string>& value) {
+    WriteArray(out, value);
+}
+
+void Write(JsonTextWriter& out, const StringIntDictionary& value) {
+    out.BeginObject();
+    out.Key(SERIALIZED_LIST);
+    out.BeginArray();
     for (const auto& [key, number] : value) {
-        OrderedJson pair = OrderedJson::object();
-        pair["Key"] = key;
-        pair["Value"] = number;
-        pairs.push_back(std::move(pair));
+        out.BeginObject();
+        out.Key("Key");
+        out.Value(std::string_view(key));
+        out.Key("Value");
+        out.Value(number);
+        out.EndObject();
     }
-    OrderedJson json = OrderedJson::object();
-    json[SERIALIZED_LIST] = std::move(pairs);
-    return json;
+    out.EndArray();
+    out.EndObject();
 }
 
-OrderedJson Write(const DailyTaskProgressData& value) {
-    OrderedJson json = OrderedJson::object();
-    json["CurrentValue"] = Write(value.CurrentValue);
-    json["TargetValue"] = Write(value.TargetValue);
-    json["IsClaimed"] = value.IsClaimed;
-    return json;
+void Write(JsonTextWriter& out, const DailyTaskProgressData& value) {
+    out.BeginObject();
+    out.Key("CurrentValue");
+    Write(out, value.CurrentValue);
+    out.Key("TargetValue");
+    Write(out, value.TargetValue);
+    out.Key("IsClaimed");
+    out.Value(value.IsClaimed);
+    out.EndObject();
 }
 
-OrderedJson Write(const std::vector<DailyTaskProgressData>& value) {
-    return WriteArray(value);
+void Write(JsonTextWriter& out, const std::vector<DailyTaskProgressData>& value) {
+    WriteArray(out, value);
 }
 
-OrderedJson Write(const BattlePassModel& value) {
-    OrderedJson tiers = OrderedJson::array();
+void Write(JsonTextWriter& out, const BattlePassModel& value) {
+    out.BeginObject();
+    out.Key("Tiers");
+    out.BeginArray();
     for (const BattlePassTierModel& tier : value.Tiers) {
-        OrderedJson claimed = OrderedJson::array();
-        for (bool flag : tier.RewardsClaimed) claimed.push_back(flag);
-        OrderedJson tierJson = OrderedJson::object();
-        tierJson["RewardsClaimed"] = std::move(claimed);
-        tiers.push_back(std::move(tierJson));
+        out.BeginObject();
+        out.Key("RewardsClaimed");
+        out.BeginArray();
+        for (bool flag : tier.RewardsClaimed) out.Value(flag);
+        out.EndArray();
+        out.EndObject();
     }
-    OrderedJson json = OrderedJson::object();
-    json["Tiers"] = std::move(tiers);
-    return json;
+    out.EndArray();
+    out.EndObject();
 }
 
 Context Context::Member(std::string_view name) const {
@@ -241,10 +258,6 @@ bool Read(const Json& value, BattlePassModel& out, const Context& context) {
         }
     }
     return true;
-}
-
-std::string Dump(const OrderedJson& json) {
-    return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 }  // namespace game::record_json

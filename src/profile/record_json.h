@@ -10,6 +10,7 @@
 #include "economy/big_number.h"
 #include "profile/battle_pass_model.h"
 #include "profile/daily_task_progress_data.h"
+#include "profile/json_text_writer.h"
 #include "profile/user.h"
 
 namespace game {
@@ -24,19 +25,19 @@ namespace game {
 namespace record_json {
 
 using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
-OrderedJson Write(std::int32_t value);
-OrderedJson Write(bool value);
-OrderedJson Write(double value);
-OrderedJson Write(const std::string& value);
-OrderedJson Write(const BigNumber& value);
-OrderedJson Write(const std::vector<std::int32_t>& value);
-OrderedJson Write(const std::vector<std::string>& value);
-OrderedJson Write(const StringIntDictionary& value);
-OrderedJson Write(const DailyTaskProgressData& value);
-OrderedJson Write(const std::vector<DailyTaskProgressData>& value);
-OrderedJson Write(const BattlePassModel& value);
+void Write(JsonTextWriter& out, std::int32_t value);
+void Write(JsonTextWriter& out, std::int64_t value);
+void Write(JsonTextWriter& out, bool value);
+void Write(JsonTextWriter& out, double value);
+void Write(JsonTextWriter& out, const std::string& value);
+void Write(JsonTextWriter& out, const BigNumber& value);
+void Write(JsonTextWriter& out, const std::vector<std::int32_t>& value);
+void Write(JsonTextWriter& out, const std::vector<std::string>& value);
+void Write(JsonTextWriter& out, const StringIntDictionary& value);
+void Write(JsonTextWriter& out, const DailyTaskProgressData& value);
+void Write(JsonTextWriter& out, const std::vector<DailyTaskProgressData>& value);
+void Write(JsonTextWriter& out, const BattlePassModel& value);
 
 // Where a value sits, for the log line: the record's name and the member's path in it.
 struct Context {
@@ -74,10 +75,6 @@ void ReadMember(const Json& object, const char* key, T& out, const Context& cont
     const Context member = context.Member(key);
     if (!Read(*it, out, member)) member.WarnWrongType();
 }
-
-// Compact text of a JSON value. Bytes that are not UTF-8 (a name typed on a broken keyboard) become
-// U+FFFD instead of failing the save.
-std::string Dump(const OrderedJson& json);
 
 }  // namespace record_json
 }  // namespace game

@@ -12,7 +12,7 @@ namespace {
 
 using record_json::Context;
 using record_json::Json;
-using record_json::OrderedJson;
+using OrderedJson = nlohmann::ordered_json;
 
 // The user dictionary's keys, in the order the sync sends them.
 template <class Dto, class Visit>
@@ -154,19 +154,18 @@ bool ReadSyncValue(const Json& value, T& out, const Context& context) {
     return record_json::Read(value, out, context);
 }
 
-OrderedJson WriteSyncValue(const StringIntDictionary& value) {
-    OrderedJson json = OrderedJson::object();
-    for (const auto& [key, number] : value) json[key] = number;
-    return json;
-}
-
-OrderedJson WriteSyncValue(std::int64_t value) {
-    return value;
+void WriteSyncValue(JsonTextWriter& out, const StringIntDictionary& value) {
+    out.BeginObject();
+    for (const auto& [key, number] : value) {
+        out.Key(key);
+        out.Value(number);
+    }
+    out.EndObject();
 }
 
 template <class T>
-OrderedJson WriteSyncValue(const T& value) {
-    return record_json::Write(value);
+void WriteSyncValue(JsonTextWriter& out, const T& value) {
+    record_json::Write(out, value);
 }
 
 }  // namespace
@@ -193,10 +192,14 @@ std::optional<SyncUserResponseDTO> ReadSyncUserResponse(std::string_view userDat
 }
 
 OrderedJson WriteUserDictionaryJson(const SyncUserResponseDTO& dto) {
-    OrderedJson json = OrderedJson::object();
-    VisitDictionaryMembers(
-        dto, [&](const char* name, const auto& member) { json[name] = WriteSyncValue(member); });
-    return json;
+    JsonTextWriter out;
+    out.BeginObject();
+    VisitDictionaryMembers(dto, [&](const char* name, const auto& member) {
+        out.Key(name);
+        WriteSyncValue(out, member);
+    });
+    out.EndObject();
+    return OrderedJson::parse(out.Text());
 }
 
 }  // namespace game

@@ -114,15 +114,20 @@ void VisitUserMembers(Rec& user, Visit&& visit) {
 
 }  // namespace
 
-nlohmann::ordered_json WriteUserJson(const User& user) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    VisitUserMembers(user,
-                     [&](const char* name, const auto& member) { json[name] = record_json::Write(member); });
-    return json;
+std::string WriteUserText(const User& user) {
+    JsonTextWriter out;
+    out.Reserve(16 * 1024);  // a late-game record is about 11 kB
+    out.BeginObject();
+    VisitUserMembers(user, [&](const char* name, const auto& member) {
+        out.Key(name);
+        record_json::Write(out, member);
+    });
+    out.EndObject();
+    return out.Take();
 }
 
-std::string WriteUserText(const User& user) {
-    return record_json::Dump(WriteUserJson(user));
+nlohmann::ordered_json WriteUserJson(const User& user) {
+    return nlohmann::ordered_json::parse(WriteUserText(user));
 }
 
 void ReadUserJson(const nlohmann::json& json, User& user) {

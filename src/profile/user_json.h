@@ -11,8 +11,9 @@
 namespace game {
 
 // The stored text of the player record: one compact JSON object, members in declaration order.
-nlohmann::ordered_json WriteUserJson(const User& user);
 std::string WriteUserText(const User& user);
+// The same as a document, for tools and tests.
+nlohmann::ordered_json WriteUserJson(const User& user);
 
 // Starts from a default record and overwrites the members present, so a record from an older build keeps
 // the defaults of members added since. A member of the wrong type keeps its default (one log line each).

@@ -96,17 +96,17 @@ void UiRenderer::DrawObject(engine::GameObject& object, Node node, bool isRoot) 
     node.tint.alpha *= GroupAlpha(object);
     if (node.tint.alpha <= INVISIBLE) return;
 
+    // Elements need a rectangle to draw in; an object without one only groups its children.
+    const auto* rect = isRoot ? nullptr : object.GetComponent<engine::UiRect>();
+    if (rect) node.rect = rect->WorldRect();
     if (!isRoot) {
-        if (const auto* rect = object.GetComponent<engine::UiRect>()) node.rect = rect->WorldRect();
         // Scale and rotation are a visual effect about the pivot; children go along with them.
         const engine::Vec2 scale = object.LocalScale();
         const float rotation = object.LocalRotation();
         if (scale != engine::Vec2{1.0f, 1.0f} || rotation != 0.0f) {
-            engine::Vec2 pivot = node.rect.Center();
-            if (const auto* rect = object.GetComponent<engine::UiRect>()) {
-                pivot = node.rect.Min() +
-                        engine::Vec2{node.rect.width * rect->Pivot.x, node.rect.height * rect->Pivot.y};
-            }
+            const engine::Vec2 pivot = rect ? node.rect.Min() + engine::Vec2{node.rect.width * rect->Pivot.x,
+                                                                             node.rect.height * rect->Pivot.y}
+                                            : node.rect.Center();
             node.toPixels = node.toPixels.After(Affine::AboutPoint(pivot, scale, rotation));
         }
     }
@@ -126,6 +126,21 @@ void UiRenderer::DrawObject(engine::GameObject& object, Node node, bool isRoot) 
         }
     }
 
+    if (rect || isRoot) DrawElement(object, node, isButton);
+
+    Node childNode = node;
+    if (const auto* view = object.GetComponent<engine::UiScrollView>(); view && view->Enabled()) {
+        const SDL_Rect bounds = PixelBounds(node.rect, node.toPixels);
+        childNode.clip = node.clip ? IntersectPixels(*node.clip, bounds) : bounds;
+        if (childNode.clip->w <= 0 || childNode.clip->h <= 0) return;  // a closed viewport shows nothing
+    }
+    for (engine::GameObject* child : object.Children()) {
+        if (child->GetComponent<engine::UiCanvas>()) continue;  // drawn as a canvas of its own
+        DrawObject(*child, childNode, false);
+    }
+}
+
+void UiRenderer::DrawElement(const engine::GameObject& object, const Node& node, bool isButton) {
     for (const engine::UiImage* image : object.GetComponents<engine::UiImage>()) {
         if (image->Enabled()) DrawImage(*image, node, isButton);
     }
@@ -144,17 +159,6 @@ void UiRenderer::DrawObject(engine::GameObject& object, Node node, bool isRoot) 
     }
     for (const engine::UiText* text : object.GetComponents<engine::UiText>()) {
         if (text->Enabled()) DrawText(*text, node);
-    }
-
-    Node childNode = node;
-    if (const auto* view = object.GetComponent<engine::UiScrollView>(); view && view->Enabled()) {
-        const SDL_Rect bounds = PixelBounds(node.rect, node.toPixels);
-        childNode.clip = node.clip ? IntersectPixels(*node.clip, bounds) : bounds;
-        if (childNode.clip->w <= 0 || childNode.clip->h <= 0) return;  // a closed viewport shows nothing
-    }
-    for (engine::GameObject* child : object.Children()) {
-        if (child->GetComponent<engine::UiCanvas>()) continue;  // drawn as a canvas of its own
-        DrawObject(*child, childNode, false);
     }
 }
 

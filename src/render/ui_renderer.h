@@ -48,6 +48,8 @@ private:
 
     void DrawCanvas(engine::UiCanvas& canvas, engine::Vec2 windowPixels);
     void DrawObject(engine::GameObject& object, Node node, bool isRoot);
+    // The object's own images, controls and texts, in that order.
+    void DrawElement(const engine::GameObject& object, const Node& node, bool isButton);
     void DrawImage(const engine::UiImage& image, const Node& node, bool isButton);
     void DrawText(const engine::UiText& text, const Node& node);
     void DrawSlider(const engine::UiSlider& slider, const Node& node);

@@ -138,6 +138,11 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options) {
         if (wantsShot && shotTaken) break;
     } while (!engine.QuitRequested() && !due());
 
+    if (wantsShot && !shotTaken) {
+        engine::Log::Warning("The run ended before the screenshot {} was taken",
+                             options.screenshotPath.string());
+        return 1;
+    }
     return shotFailed ? 1 : 0;
 }
 

@@ -12,8 +12,9 @@ namespace render {
 struct WindowedOptions {
     int width = 540;
     int height = 960;
-    double quitAfter = -1.0;               // game seconds; below 0 runs until the window is closed
-    std::filesystem::path screenshotPath;  // when set: a PNG of the frame at quitAfter, then exit
+    double quitAfter = -1.0;  // game seconds; below 0 runs until the window is closed
+    // When set: a PNG of the frame at quitAfter (the first frame without it), then the run ends.
+    std::filesystem::path screenshotPath;
     // Real speed: frames paced by the display (at most 60 a second), the engine ticked by the real time
     // that passed (at most 0.1 s, so a stall does not jump the game). Otherwise the virtual clock's
     // fixed frame, as fast as the machine draws.
@@ -29,7 +30,7 @@ bool DisplayAvailable();
 
 // Runs `engine` in a window until it quits, the window closes or `quitAfter` passes. Sets the screen
 // size the engine reports from the window. Returns the exit status: 0, or 1 when no window could be
-// opened or the screenshot could not be written.
+// opened or an asked-for screenshot was not written.
 int RunWindowed(engine::Engine& engine, const WindowedOptions& options);
 
 }  // namespace render

@@ -17,9 +17,16 @@
 namespace {
 
 using game::BigNumber;
-using game::record_json::Write;
 using J = nlohmann::ordered_json;
 using UC = game::UserController;
+
+// A value in its stored form.
+template <class T>
+J Write(const T& value) {
+    game::JsonTextWriter out;
+    game::record_json::Write(out, value);
+    return J::parse(out.Text());
+}
 
 enum Mode { F, S, M };  // store and ask for a write, store only, memory only
 
@@ -296,8 +303,9 @@ TEST_F(UserOperationsTest, EverySetterStoresItsMemberAndAsksForAWriteByItsMode) 
         const std::string member = pointer.to_string().substr(0, pointer.to_string().find('/', 1));
         covered.insert(member.substr(1));
         const J before = StoredOrdered();
-        if (before.contains(pointer))
+        if (before.contains(pointer)) {
             ASSERT_NE(before.at(pointer), op.expected) << "the case changes nothing";
+        }
 
         op.set(*user);
 
