@@ -1,5 +1,6 @@
 // Cost of one physics step of a crowded battle: bouncing units of both sides, each with a spinning weapon
-// trigger, inside the four arena walls.
+// trigger, inside the four arena walls. The second argument leaves the weapons out, to show what the
+// triggers and their reports cost over Box2D's own work.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,6 +53,7 @@ void BM_BattleStep(benchmark::State& state) {
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine);
     BuildArena(engine);
     const int count = static_cast<int>(state.range(0));
+    const bool weapons = state.range(1) != 0;
     long hits = 0;
     std::vector<GameObject*> spinners;
     for (int i = 0; i < count; ++i) {
@@ -60,15 +62,15 @@ void BM_BattleStep(benchmark::State& state) {
         unit->SetLayer(layer);
         unit->SetPosition({-4.0f + 0.4f * (i % 20), -3.8f + 0.8f * static_cast<float>(i / 20)});
         unit->AddComponentWith<HitCounter>([&](HitCounter& h) { h.hits = &hits; });
-        auto* rb = unit->AddComponentWith<Rigidbody2D>([](Rigidbody2D& r) {
-            r.FixedRotation = true;
-            r.Bullet = true;
-        });
+        auto* rb = unit->AddComponentWith<Rigidbody2D>([](Rigidbody2D& r) { r.FixedRotation = true; });
         unit->AddComponentWith<CircleCollider2D>([&](CircleCollider2D& c) {
             c.Radius = 0.15f + 0.05f * static_cast<float>(i % 3);
             c.Friction = 0.0f;
             c.Bounciness = 1.0f;
         });
+        const float angle = 0.37f + 1.7f * static_cast<float>(i);
+        rb->SetVelocity(Vec2{std::cos(angle), std::sin(angle)} * 3.0f);
+        if (!weapons) continue;
         GameObject* spinner = engine.CreateObject("spinner", unit);
         spinner->SetLayer(layer);
         spinner->AddComponentWith<BoxCollider2D>([](BoxCollider2D& b) {
@@ -77,8 +79,6 @@ void BM_BattleStep(benchmark::State& state) {
             b.Offset = {0.35f, 0.0f};
         });
         spinners.push_back(spinner);
-        const float angle = 0.37f + 1.7f * static_cast<float>(i);
-        rb->SetVelocity(Vec2{std::cos(angle), std::sin(angle)} * 3.0f);
     }
     for (int i = 0; i < 50; ++i) world.Step(0.02f);  // let the crowd spread before measuring
     hits = 0;
@@ -92,7 +92,12 @@ void BM_BattleStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
     state.counters["overlaps"] = static_cast<double>(world.TriggerOverlapCount());
 }
-BENCHMARK(BM_BattleStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleStep)
+    ->ArgNames({"units", "weapons"})
+    ->Args({50, 1})
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -71,11 +71,13 @@ engine::GameObject* CreateControllerRegistry(engine::Engine& engine) {
     registry->AnalyticsController =
         engine.CreateObject("AnalyticsController", root)->AddComponent<AnalyticsController>();
     registry->UserController = engine.CreateObject("UserController", root)->AddComponent<UserController>();
-    registry->ConfigController =
-        engine.CreateObject("ConfigController", root)->AddComponentWith<ConfigController>([](ConfigController& config) {
-            const auto& contentDir = LaunchOptions::Current().contentDir;
-            if (!contentDir.empty()) config.DefaultsFile = contentDir / ConfigController::DEFAULTS_FILE;
-        });
+    registry->ConfigController = engine.CreateObject("ConfigController", root)
+                                     ->AddComponentWith<ConfigController>([](ConfigController& config) {
+                                         const auto& contentDir = LaunchOptions::Current().contentDir;
+                                         if (!contentDir.empty())
+                                             config.DefaultsFile =
+                                                 contentDir / ConfigController::DEFAULTS_FILE;
+                                     });
 
     engine::GameObject* fadeCanvas = CreateCanvas(engine, "SceneLoadingController", FADE_CANVAS_ORDER, root);
     auto* loader = fadeCanvas->AddComponent<SceneLoadingController>();

@@ -5,11 +5,11 @@
 #include <system_error>
 
 #include "app/app_scenes.h"
+#include "app/game_content.h"
 #include "app/game_settings.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
 #include "battle/game_controller.h"
-#include "app/game_content.h"
 #include "engine/crash_log.h"
 #include "engine/input.h"
 #include "engine/log.h"

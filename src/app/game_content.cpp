@@ -21,8 +21,12 @@ bool GameContent::Load(const std::filesystem::path& contentDir, std::string& err
     return true;
 }
 
-const Catalogue* GameContent::LoadedCatalogue() { return Loaded().get(); }
+const Catalogue* GameContent::LoadedCatalogue() {
+    return Loaded().get();
+}
 
-void GameContent::Reset() { Loaded().reset(); }
+void GameContent::Reset() {
+    Loaded().reset();
+}
 
 }  // namespace game

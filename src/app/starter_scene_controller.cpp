@@ -5,8 +5,8 @@
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
 #include "battle/game_controller.h"
-#include "engine/log.h"
 #include "economy/config_controller.h"
+#include "engine/log.h"
 #include "profile/user_controller.h"
 
 namespace game {

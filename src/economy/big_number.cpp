@@ -170,7 +170,12 @@ BigNumber BigNumber::Normalise(double mantissa, std::int64_t exponent, int decad
     return BigNumber(Raw{}, mantissa, exponent);
 }
 
-BigNumber operator+(BigNumber a, BigNumber b) {
+// The fused multiply-add is one instruction where the processor has it; elsewhere a library call.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("fma", "default")))
+#endif
+BigNumber
+operator+(BigNumber a, BigNumber b) {
     if (a.IsZero()) return b;
     if (b.IsZero()) return a;
     if (a._exponent < b._exponent) std::swap(a, b);
@@ -184,14 +189,14 @@ BigNumber operator+(BigNumber a, BigNumber b) {
                                 decades);
 }
 
-BigNumber operator*(BigNumber a, BigNumber b) {
-    if (a.IsZero() || b.IsZero()) return BigNumber::Zero();
-    return BigNumber::Normalise(a._mantissa * b._mantissa, a._exponent + b._exponent);
+BigNumber BigNumber::Multiply(BigNumber a, BigNumber b) {
+    if (a.IsZero() || b.IsZero()) return Zero();
+    return Normalise(a._mantissa * b._mantissa, a._exponent + b._exponent);
 }
 
-BigNumber operator/(BigNumber a, BigNumber b) {
-    if (a.IsZero() || b.IsZero()) return BigNumber::Zero();
-    return BigNumber::Normalise(a._mantissa / b._mantissa, a._exponent - b._exponent);
+BigNumber BigNumber::Divide(BigNumber a, BigNumber b) {
+    if (a.IsZero() || b.IsZero()) return Zero();
+    return Normalise(a._mantissa / b._mantissa, a._exponent - b._exponent);
 }
 
 BigNumber BigNumber::Pow(double power) const {

@@ -71,8 +71,38 @@ public:
     }
     friend BigNumber operator+(BigNumber a, BigNumber b);
     friend BigNumber operator-(BigNumber a, BigNumber b) { return a + -b; }
-    friend BigNumber operator*(BigNumber a, BigNumber b);
-    friend BigNumber operator/(BigNumber a, BigNumber b);
+    // Two normalised mantissas multiply into [1, 100) and divide into (0.1, 10): the common cases stay
+    // inline, everything else (zero, saturation, rounding at the edges) goes through Normalise.
+    friend BigNumber operator*(BigNumber a, BigNumber b) {
+        double m = a._mantissa * b._mantissa;
+        std::int64_t e = a._exponent + b._exponent;  // both within +-MAX_EXPONENT: no overflow
+        double magnitude = m < 0.0 ? -m : m;
+        if (magnitude >= 10.0 && magnitude < 100.0) {
+            m /= 10.0;
+            magnitude /= 10.0;
+            ++e;
+        }
+        if (magnitude >= 1.0 && magnitude < 10.0 && e <= MAX_EXPONENT && e >= -MAX_EXPONENT) {
+            return BigNumber(Raw{}, m, e);
+        }
+        return Multiply(a, b);
+    }
+    friend BigNumber operator/(BigNumber a, BigNumber b) {
+        if (b._mantissa != 0.0) {
+            double m = a._mantissa / b._mantissa;
+            std::int64_t e = a._exponent - b._exponent;
+            double magnitude = m < 0.0 ? -m : m;
+            if (magnitude >= 0.1 && magnitude < 1.0) {
+                m *= 10.0;
+                magnitude *= 10.0;
+                --e;
+            }
+            if (magnitude >= 1.0 && magnitude < 10.0 && e <= MAX_EXPONENT && e >= -MAX_EXPONENT) {
+                return BigNumber(Raw{}, m, e);
+            }
+        }
+        return Divide(a, b);
+    }
     BigNumber& operator+=(BigNumber other) { return *this = *this + other; }
     BigNumber& operator-=(BigNumber other) { return *this = *this - other; }
     BigNumber& operator*=(BigNumber other) { return *this = *this * other; }
@@ -132,6 +162,8 @@ private:
     }
 
     static double PowerOfTen(int exponent);
+    static BigNumber Multiply(BigNumber a, BigNumber b);
+    static BigNumber Divide(BigNumber a, BigNumber b);
     // decades: a guess of the mantissa's decimal exponent, or 0 to work it out.
     static BigNumber Normalise(double mantissa, std::int64_t exponent, int decades = 0);
     enum class Rounding { NEAREST, DOWN, UP };

@@ -7,6 +7,7 @@
 #include "app/game_app.h"
 #include "app/save_inspector.h"
 #include "engine/log.h"
+#include "platform/build_secrets.h"
 #include "render/windowed_loop.h"
 
 #ifndef BRASSMOOR_CONTENT_DIR
@@ -22,18 +23,21 @@ constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
 int RunSaveTool(int argc, char** argv) {
     std::vector<std::string> args;
     std::filesystem::path data = game::DefaultDataDir();
+    std::filesystem::path content = BRASSMOOR_CONTENT_DIR;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--data-dir") {
+        if (arg == "--data-dir" || arg == "--content-dir") {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "brassmoor: --data-dir needs a directory\n");
+                std::fprintf(stderr, "brassmoor: %s needs a directory\n", arg.c_str());
                 return 2;
             }
-            data = argv[++i];
+            (arg == "--data-dir" ? data : content) = argv[++i];
         } else {
             args.push_back(arg);
         }
     }
+    // The record's hash uses this build's secrets, as the game does.
+    platform::BuildSecrets::Load(content / "secrets.json");
     return game::RunSaveCommand(args, data, std::cout, std::cerr);
 }
 
@@ -50,7 +54,8 @@ int main(int argc, char** argv) {
     std::string contentDir = BRASSMOOR_CONTENT_DIR;
     std::string screenshot;
     std::optional<std::uint64_t> seed;
-    cli.add_flag("--headless", headless, "Run without a window on a virtual clock, as fast as the CPU allows");
+    cli.add_flag("--headless", headless,
+                 "Run without a window on a virtual clock, as fast as the CPU allows");
     cli.add_option("--quit-after", quitAfter, "End the run after SECONDS of game time")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", dataDir, "Where the player's data lives (default $XDG_DATA_HOME/brassmoor)");
@@ -71,7 +76,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::filesystem::path data = dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(dataDir);
+    const std::filesystem::path data =
+        dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(dataDir);
 
     if (headless && !screenshot.empty()) {
         std::fprintf(stderr, "brassmoor: --screenshot needs a window\nRun with --help for the options.\n");

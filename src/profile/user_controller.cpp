@@ -6,7 +6,6 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
-#include "profile/user_json.h"
 
 namespace game {
 namespace {
@@ -48,7 +47,8 @@ void UserController::Update() {
 }
 
 void UserController::InitUser() {
-    // The configuration and network controllers are taken from the registry here once it holds them.
+    // The network controller (IsHaveConnection) is taken from the registry here once it joins it; of the
+    // configuration only the build version is needed, and that is a constant.
     GetUserFromLocalData();
     InitializeUserData();
     if (currentUser.SessionCount == 0) {

@@ -223,6 +223,22 @@ TEST_F(PhysicsBodies, BodyUnderATurnedScaledParentMovesInWorldSpace) {
     EXPECT_NEAR(rb->Position().y, 2.0f, 1e-4f);
 }
 
+TEST_F(PhysicsBodies, KinematicChildBodyIsCarriedByItsMovingParent) {
+    // A weapon made a kinematic body of its own, under a rolling unit.
+    Rigidbody2D* unit = Ball({0, 0});
+    GameObject* weapon = engine.CreateObject("weapon", &unit->Object());
+    weapon->SetLocalPosition({0.5f, 0});
+    auto* weaponBody =
+        weapon->AddComponentWith<Rigidbody2D>([](Rigidbody2D& r) { r.SetBodyType(BodyType::Kinematic); });
+    weapon->AddComponentWith<CircleCollider2D>([](CircleCollider2D& c) { c.IsTrigger = true; });
+    unit->SetVelocity({2, 0});
+    Steps(50);
+    // One step behind: it is placed where the unit's move left it before the next step.
+    EXPECT_NEAR(weaponBody->Position().x, unit->Position().x + 0.5f, 2.0f * DT + 1e-4f);
+    EXPECT_NEAR(weapon->Position().x, unit->Object().Position().x + 0.5f, 1e-4f);
+    EXPECT_NEAR(unit->Velocity().x, 2.0f, 1e-5f) << "its own trigger never pushes the unit";
+}
+
 TEST_F(PhysicsBodies, ScaledObjectScalesItsShape) {
     Rigidbody2D* big = Ball({0, 0}, 0.5f, PhysicsLayer::HOME_UNITS, BodyType::Kinematic);
     big->Object().SetLocalScale(2.0f);

@@ -64,6 +64,11 @@ struct Recorder : engine::Component, engine::ITriggerHandler, engine::ICollision
 
 using Log = std::vector<std::string>;
 
+// A pair of layers whose solid shapes pass through each other while triggers report: what a home arrow and an
+// away unit are. Reports among SEER shapes or among SEEN shapes never happen.
+constexpr int SEER = PhysicsLayer::HOME_PROJECTILES;
+constexpr int SEEN = PhysicsLayer::AWAY_UNITS;
+
 // The shapes the units are made of.
 enum class Kind {
     DynamicUnit,      // a rolling unit's body
@@ -81,8 +86,7 @@ protected:
         for (int i = 0; i < n; ++i) world.Step(DT);
     }
     // A root object named `name` holding a Recorder; the shape sits on it or on a child.
-    GameObject* Make(Kind kind, const std::string& name, Vec2 at, int layer = PhysicsLayer::HOME_UNITS,
-                     float radius = 0.3f) {
+    GameObject* Make(Kind kind, const std::string& name, Vec2 at, int layer = SEEN, float radius = 0.3f) {
         GameObject* root = engine.CreateObject(name);
         root->SetLayer(layer);
         root->SetPosition(at);
@@ -149,16 +153,16 @@ constexpr LayerRelation COLLIDE = LayerRelation::Collide, TRIGGER = LayerRelatio
 
 // The game's rules, pair by pair.
 const LayerCase LAYER_CASES[] = {
-    // Home units bounce off the other side, mobs, walls and props; they pass through each other.
+    // Home units bounce off the other side, mobs, walls and props; they pass through each other unseen.
     {HU, AU, COLLIDE},
     {HU, DM, COLLIDE},
     {HU, WL, COLLIDE},
     {HU, DF, COLLIDE},
-    {HU, HU, TRIGGER},
+    {HU, HU, IGNORE},
     // Away units and mobs are one side.
-    {AU, AU, TRIGGER},
-    {AU, DM, TRIGGER},
-    {DM, DM, TRIGGER},
+    {AU, AU, IGNORE},
+    {AU, DM, IGNORE},
+    {DM, DM, IGNORE},
     {AU, WL, COLLIDE},
     {DM, WL, COLLIDE},
     {AU, DF, COLLIDE},
@@ -272,7 +276,7 @@ class TriggerPairs : public PhysicsContacts, public ::testing::WithParamInterfac
 
 TEST_P(TriggerPairs, PassingThroughReportsOneEnterAndOneExitAtBothSides) {
     const PairCase c = GetParam();
-    GameObject* mover = Make(c.mover, "mover", {-2, 0});
+    GameObject* mover = Make(c.mover, "mover", {-2, 0}, SEER);
     Make(c.target, "target", {0, 0});
     Body(mover)->SetVelocity({3, 0});
     for (int i = 0; i < 30; ++i) world.Step(DT);  // 1.8 m: overlapping now
@@ -302,16 +306,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsContacts, SpinningChildShapeReachesWhatItsRotationPointsAt) {
-    GameObject* unit = Make(Kind::KinematicUnit, "unit", {0, 0});
+    GameObject* unit = Make(Kind::KinematicUnit, "unit", {0, 0}, SEER);
     unit->GetComponent<CircleCollider2D>()->SetEnabled(false);
     GameObject* spinner = engine.CreateObject("spinner", unit);
-    spinner->SetLayer(PhysicsLayer::HOME_UNITS);
+    spinner->SetLayer(SEER);
     spinner->AddComponentWith<BoxCollider2D>([](BoxCollider2D& b) {
         b.IsTrigger = true;
         b.Size = {0.6f, 0.1f};
         b.Offset = {0.7f, 0};
     });
-    Make(Kind::KinematicUnit, "target", {0, 0.7f}, PhysicsLayer::HOME_UNITS, 0.1f);
+    Make(Kind::KinematicUnit, "target", {0, 0.7f}, SEEN, 0.1f);
     Steps(3);
     EXPECT_TRUE(log.empty());
     spinner->SetLocalRotation(90.0f);
@@ -323,7 +327,7 @@ TEST_F(PhysicsContacts, ReportsOfOneStepComeInTheOrderShapesEnteredTheWorld) {
     Make(Kind::DynamicUnit, "c", {0.2f, 0});
     Make(Kind::DynamicUnit, "a", {-0.2f, 0});
     Make(Kind::DynamicUnit, "b", {0, 0.2f});
-    Make(Kind::StaticTrigger, "zone", {0, 0}, PhysicsLayer::HOME_UNITS, 1.0f);
+    Make(Kind::StaticTrigger, "zone", {0, 0}, SEER, 1.0f);
     world.Step(DT);
     EXPECT_EQ(Of("zone"), (Log{"zone enter c", "zone enter a", "zone enter b"}));
     EXPECT_EQ(log.front(), "c enter zone");  // each pair: the earlier shape's side hears it first
@@ -350,8 +354,8 @@ TEST_F(PhysicsContacts, SolidContactReportsHitAndPartOnceWithTheNormalTowardsThe
 TEST_F(PhysicsContacts, ShapeDestroyedByAHandlerHearsNothingMoreAndItsOverlapsEndOnce) {
     // Both triggers touch the victim, not each other.
     Make(Kind::DynamicUnit, "victim", {0, 0});
-    GameObject* killer = Make(Kind::StaticTrigger, "killer", {-0.35f, 0}, PhysicsLayer::HOME_UNITS, 0.1f);
-    Make(Kind::StaticTrigger, "bystander", {0.35f, 0}, PhysicsLayer::HOME_UNITS, 0.1f);
+    GameObject* killer = Make(Kind::StaticTrigger, "killer", {-0.35f, 0}, SEER, 0.1f);
+    Make(Kind::StaticTrigger, "bystander", {0.35f, 0}, SEER, 0.1f);
     killer->GetComponent<Recorder>()->onEnter = [&](Collider2D& other) { engine.Destroy(&other.Object()); };
     world.Step(DT);
     // The victim heard the killer before the killer struck; its pair with the bystander never began.
@@ -368,7 +372,7 @@ TEST_F(PhysicsContacts, ShapeDestroyedByAHandlerHearsNothingMoreAndItsOverlapsEn
 }
 
 TEST_F(PhysicsContacts, HandlerMayDeactivateSpawnAndRelayerDuringDelivery) {
-    GameObject* zone = Make(Kind::StaticTrigger, "zone", {0, 0}, PhysicsLayer::HOME_UNITS, 1.0f);
+    GameObject* zone = Make(Kind::StaticTrigger, "zone", {0, 0}, SEER, 1.0f);
     GameObject* first = Make(Kind::DynamicUnit, "first", {0, 0});
     Make(Kind::DynamicUnit, "second", {0.3f, 0});
     GameObject* spawned = nullptr;
@@ -376,7 +380,7 @@ TEST_F(PhysicsContacts, HandlerMayDeactivateSpawnAndRelayerDuringDelivery) {
         if (RootName(other) != "first") return;
         other.Object().SetActive(false);                           // back to a pool
         spawned = Make(Kind::DynamicUnit, "spawned", {-0.3f, 0});  // a new body mid-delivery
-        first->SetLayer(PhysicsLayer::HOME_PROJECTILES);
+        first->SetLayer(PhysicsLayer::HOME_UNITS);
         Body(spawned)->SetVelocity({0, 1});
     };
     world.Step(DT);
@@ -391,8 +395,8 @@ TEST_F(PhysicsContacts, HandlerMayDeactivateSpawnAndRelayerDuringDelivery) {
 
 TEST_F(PhysicsContacts, HandlerFreeingTheOtherAtOnceDoesNotCrash) {
     Make(Kind::DynamicUnit, "victim", {0, 0});
-    GameObject* zone = Make(Kind::StaticTrigger, "zone", {-0.35f, 0}, PhysicsLayer::HOME_UNITS, 0.1f);
-    Make(Kind::StaticTrigger, "later", {0.35f, 0}, PhysicsLayer::HOME_UNITS, 0.1f);
+    GameObject* zone = Make(Kind::StaticTrigger, "zone", {-0.35f, 0}, SEER, 0.1f);
+    Make(Kind::StaticTrigger, "later", {0.35f, 0}, SEER, 0.1f);
     zone->GetComponent<Recorder>()->onEnter = [&](Collider2D& other) {
         engine.DestroyImmediate(&other.Object());
     };
@@ -405,9 +409,9 @@ TEST_F(PhysicsContacts, HandlerFreeingTheOtherAtOnceDoesNotCrash) {
 }
 
 TEST_F(PhysicsContacts, PooledUnitEndsItsOverlapsWhenReturnedAndReportsNothingWhileWaiting) {
-    Make(Kind::StaticTrigger, "zone", {0, 0}, PhysicsLayer::HOME_UNITS, 1.0f);
+    Make(Kind::StaticTrigger, "zone", {0, 0}, SEER, 1.0f);
     const engine::Prefab unitPrefab{"unit", [&](GameObject& o) {
-                                        o.SetLayer(PhysicsLayer::HOME_UNITS);
+                                        o.SetLayer(SEEN);
                                         o.AddComponentWith<Recorder>([&](Recorder& r) { r.log = &log; });
                                         o.AddComponent<Rigidbody2D>();
                                         o.AddComponent<CircleCollider2D>();
@@ -450,7 +454,7 @@ class OverlapRemoval : public PhysicsContacts, public ::testing::WithParamInterf
 
 TEST_P(OverlapRemoval, EndsTheOverlapAtOnceAndPuttingBackStartsItAgain) {
     const RemovalCase c = GetParam();
-    Make(Kind::StaticTrigger, "zone", {0, 0});
+    Make(Kind::StaticTrigger, "zone", {0, 0}, SEER);
     GameObject* unit = Make(Kind::DynamicUnit, "unit", {0.2f, 0});
     world.Step(DT);
     c.set(*unit, false);

@@ -154,7 +154,8 @@ TEST(UserRecord, StoredTextListsEveryMemberInOrderWithItsDefault) {
 TEST(UserRecord, NestedValuesHaveTheirStoredForms) {
     const json stored = json::parse(game::WriteUserText(PopulatedUser()));
     EXPECT_EQ(stored.at("WorkshopLevelDictionary"), json::parse(R"({"_serializedList": [
-        {"Key": "Armor", "Value": 2}, {"Key": "CrownIncome", "Value": 4}, {"Key": "Åsgard", "Value": -1}]})"));
+        {"Key": "Armor", "Value": 2}, {"Key": "CrownIncome", "Value": 4},
+        {"Key": "Åsgard", "Value": -1}]})"));
     EXPECT_EQ(stored.at("Potion"), json::parse(R"({"mantissa": 9.75, "exponent": 1234567890123})"));
     EXPECT_EQ(stored.at("DailyTaskProgresses").at(1), json::parse(R"({"CurrentValue": {"mantissa": 3.0,
         "exponent": 0}, "TargetValue": {"mantissa": 5.0, "exponent": 0}, "IsClaimed": true})"));
@@ -271,7 +272,8 @@ TEST(UserRecord, NumbersMayBeWrittenInAnyJsonForm) {
         {R"({"Crown": {"mantissa": 25, "exponent": 2.9}})",
          with([](User& u) { u.Crown = game::BigNumber(2500); })},
         {R"({"Nickname": null})", User{}},
-        {R"({"CardCountDictionary": {"_serializedList": [{"Key": "a", "Value": 1}, {"Key": "a", "Value": 2}]}})",
+        {R"({"CardCountDictionary": {"_serializedList": [{"Key": "a", "Value": 1},
+                                                           {"Key": "a", "Value": 2}]}})",
          with([](User& u) {
              u.CardCountDictionary = {{"a", 2}};
          })},
@@ -281,6 +283,29 @@ TEST(UserRecord, NumbersMayBeWrittenInAnyJsonForm) {
         const auto read = game::ReadUserText(c.text);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, c.expected);
+    }
+}
+
+TEST(UserRecord, AnyTextInAStringMemberStillGivesAReadableRecord) {
+    struct Case {
+        const char* name;
+        std::string nickname;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"control characters", "a\x01b\tc\n", "a\x01b\tc\n"},
+        {"quotes and backslashes", "\"\\\"", "\"\\\""},
+        {"four-byte characters", "\xF0\x9F\x9B\xA1", "\xF0\x9F\x9B\xA1"},
+        {"a byte that is not UTF-8", "ab\xFF", "ab\xEF\xBF\xBD"},
+        {"a character cut short", "ab\xC3", "ab\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        User record;
+        record.Nickname = c.nickname;
+        const auto read = game::ReadUserText(game::WriteUserText(record));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->Nickname, c.readBack);
     }
 }
 

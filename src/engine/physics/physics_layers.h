@@ -36,9 +36,10 @@ inline constexpr std::array<int, 7> NAMED_LAYERS = {
 // The one layer matrix of the game. Why each cell is what it is:
 // - Home units bounce off away units, dungeon mobs, walls and default-layer props: the battle is balls
 //   bouncing off each other and the arena.
-// - Units of one side pass through each other (Trigger): a side spawns in overlapping rows at one spawn
-//   point, and a crowd that pushed itself apart would jam; same-side triggers still report so weapons can
-//   see a friendly weapon and ignore it.
+// - Units of one side pass through each other and never see each other (Ignore): a side spawns in
+//   overlapping rows at one spawn point, and a crowd that pushed itself apart would jam; no hit is ever
+//   made on a friend, and in a crowded battle same-side weapon touches would be most of the broad phase's
+//   work for nothing.
 // - Projectiles never push anyone (Trigger against units): they hurt through their trigger. Home
 //   projectiles ignore home units; away projectiles do see away units and dungeon mobs, because an away
 //   shot is stopped by the other away units it touches.
@@ -50,11 +51,11 @@ inline constexpr LayerRelation LAYER_MATRIX[7][7] = {
     //            Default HomePrj AwayUnit AwayPrj HomeUnit Walls DungeonMob
     /* Default    */ {C, C, C, C, C, C, C},
     /* HomePrj    */ {C, X, T, X, X, C, T},
-    /* AwayUnit   */ {C, T, T, T, C, C, T},
+    /* AwayUnit   */ {C, T, X, T, C, C, X},
     /* AwayPrj    */ {C, X, T, X, T, C, T},
-    /* HomeUnit   */ {C, X, C, T, T, C, C},
+    /* HomeUnit   */ {C, X, C, T, X, C, C},
     /* Walls      */ {C, C, C, C, C, X, C},
-    /* DungeonMob */ {C, T, T, T, C, C, T},
+    /* DungeonMob */ {C, T, X, T, C, C, X},
 };
 
 constexpr int MatrixIndex(int layer) {

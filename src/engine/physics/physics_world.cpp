@@ -66,10 +66,8 @@ struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter {
     PhysicsWorld& world;
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine),
-      callbacks_(std::make_unique<Callbacks>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2{0, 0})) {
+PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
+    : callbacks_(std::make_unique<Callbacks>(*this)), world_(std::make_unique<b2World>(b2Vec2{0, 0})) {
     world_->SetContactListener(callbacks_.get());
     world_->SetContactFilter(callbacks_.get());
     // Balls never rest, and a sleeping body would miss the shape updates of its spinning children.
@@ -93,14 +91,18 @@ std::size_t PhysicsWorld::CollisionCount() const {
 // ---- Box2D hooks ----
 
 bool PhysicsWorld::ShouldCollide(b2Fixture& a, b2Fixture& b) {
-    // Triggers never make Box2D contacts: the trigger pass reports them, for every pair of body types.
+    // A trigger's Box2D contact is only a candidate pair for the trigger pass; it never pushes anything.
     const Collider2D* ca = ColliderOf(a);
     const Collider2D* cb = ColliderOf(b);
-    if (!ca || !cb || ca->trigger_ || cb->trigger_) return false;
-    return LayerRelationOf(ca->layer_, cb->layer_) == LayerRelation::Collide;
+    if (!ca || !cb) return false;
+    const LayerRelation relation = LayerRelationOf(ca->layer_, cb->layer_);
+    if (ca->trigger_ || cb->trigger_) return relation != LayerRelation::Ignore;
+    return relation == LayerRelation::Collide;
 }
 
 void PhysicsWorld::RecordContact(b2Contact& contact, bool begin) {
+    // Sensor contacts are read from Box2D's contact list after the step, with the pairs it cannot make.
+    if (contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor()) return;
     Collider2D* a = ColliderOf(*contact.GetFixtureA());
     Collider2D* b = ColliderOf(*contact.GetFixtureB());
     if (!a || !b) return;
@@ -191,11 +193,15 @@ void PhysicsWorld::ChangeBodyType(Rigidbody2D& rb) {
         }
         return;
     }
-    rb.body_->SetType(ToB2(rb.type_));
+    b2Body* body = rb.body_;
+    body->SetType(ToB2(rb.type_));
     if (rb.type_ != BodyType::Dynamic) {
-        rb.body_->SetLinearVelocity({0.0f, 0.0f});
-        rb.body_->SetAngularVelocity(0.0f);
+        body->SetLinearVelocity({0.0f, 0.0f});
+        body->SetAngularVelocity(0.0f);
     }
+    // Box2D drops the body's contacts; placing it has them found again before the next step judges
+    // overlaps, so a trigger overlap does not seem to end and begin again.
+    body->SetTransform(body->GetPosition(), body->GetAngle());
     ApplyMass(rb);
 }
 
@@ -250,7 +256,14 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 void PhysicsWorld::RefreshFilter(Collider2D& c) {
     if (!c.fixture_ || c.Object().Layer() == c.layer_) return;
     c.layer_ = c.Object().Layer();
-    c.fixture_->Refilter();
+    Refilter(*c.fixture_);
+}
+
+void PhysicsWorld::Refilter(b2Fixture& fixture) {
+    fixture.Refilter();
+    // Placing the body has Box2D pair the shape anew at the start of the next step, not after it.
+    b2Body* body = fixture.GetBody();
+    body->SetTransform(body->GetPosition(), body->GetAngle());
 }
 
 void PhysicsWorld::Attach(Collider2D& c) {
@@ -354,11 +367,12 @@ void PhysicsWorld::Step(float dt) {
     RemoveDestroyed();
     SyncBodies(dt, true);
     SyncColliders();
+    FindKinematicOverlaps();
     world_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     ++stepCount_;
     PullBodies();
+    CollectSensorOverlaps();
     tracker_.TakeRecordedCollisions();
-    FindTriggerOverlaps();
     tracker_.UpdateTriggers(overlaps_);
     --stepDepth_;
     tracker_.Flush();
@@ -485,7 +499,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     b2Body* body = fixture->GetBody();
     if (c.Object().Layer() != c.layer_) {
         c.layer_ = c.Object().Layer();
-        fixture->Refilter();
+        Refilter(*fixture);
     }
     if (c.Friction != c.friction_ || c.Bounciness != c.bounciness_) {
         fixture->SetFriction(c.friction_ = c.Friction);
@@ -516,8 +530,9 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         c.size_ = size;
         WriteShape(c, *fixture->GetShape());
         massChanged |= !c.trigger_;
-        // Moving bodies refresh their broad-phase boxes every step; static ones only when told.
-        if (body->GetType() == b2_staticBody) body->SetTransform(body->GetPosition(), body->GetAngle());
+        // The broad phase learns of a changed shape only when its body is placed; it must know before the
+        // step pairs shapes up.
+        body->SetTransform(body->GetPosition(), body->GetAngle());
     }
     if (massChanged && rb) ApplyMass(*rb);
 }
@@ -559,39 +574,58 @@ void PhysicsWorld::PullBodies() {
     }
 }
 
-void PhysicsWorld::FindTriggerOverlaps() {
-    // Every trigger shape asks the broad phase for shapes near it and tests each exactly. A pair of two
-    // triggers is left to the one that entered the world first.
+void PhysicsWorld::FindKinematicOverlaps() {
+    // Box2D never pairs two bodies of which neither is dynamic: each trigger on a kinematic or static body
+    // asks the broad phase for such shapes near it. A pair of two triggers is left to the one that entered
+    // first. Run before Box2D's step, so these pairs are judged at the same poses as Box2D's own.
+    overlaps_.clear();
     struct Finder : b2QueryCallback {
         Collider2D* self = nullptr;
-        const b2Transform* xf = nullptr;
-        std::vector<ContactTracker::Overlap>* out = nullptr;
+        std::vector<std::pair<Collider2D*, b2Fixture*>> found;
         bool ReportFixture(b2Fixture* other) override {
-            if (other->GetBody() == self->fixture_->GetBody()) return true;
-            Collider2D* o = ColliderOf(*other);
-            if (!o || o->IsDestroyed()) return true;
-            if (o->trigger_ && o->serial_ < self->serial_) return true;
-            if (LayerRelationOf(self->layer_, o->layer_) == LayerRelation::Ignore) return true;
-            if (!b2TestOverlap(self->fixture_->GetShape(), 0, other->GetShape(), 0, *xf,
-                               other->GetBody()->GetTransform())) {
+            if (other->GetBody() == self->fixture_->GetBody() ||
+                other->GetBody()->GetType() == b2_dynamicBody) {
                 return true;
             }
-            out->push_back(self->serial_ < o->serial_ ? ContactTracker::Overlap{self, o}
-                                                      : ContactTracker::Overlap{o, self});
+            Collider2D* o = ColliderOf(*other);
+            if (!o || o->IsDestroyed() || (o->trigger_ && o->serial_ < self->serial_)) return true;
+            if (LayerRelationOf(self->layer_, o->layer_) == LayerRelation::Ignore) return true;
+            found.emplace_back(o, other);
             return true;
         }
-    };
-    overlaps_.clear();
-    Finder finder;
-    finder.out = &overlaps_;
+    } finder;
     for (Collider2D* c : colliders_) {
         if (!c || !c->trigger_ || !c->fixture_ || c->IsDestroyed()) continue;
-        const b2Transform& xf = c->fixture_->GetBody()->GetTransform();
+        b2Body* body = c->fixture_->GetBody();
+        if (body->GetType() == b2_dynamicBody) continue;
+        const b2Transform& xf = body->GetTransform();
         b2AABB box;
         c->fixture_->GetShape()->ComputeAABB(&box, xf, 0);
         finder.self = c;
-        finder.xf = &xf;
+        finder.found.clear();
         world_->QueryAABB(&finder, box);
+        for (auto [o, fixture] : finder.found) {
+            if (b2TestOverlap(c->fixture_->GetShape(), 0, fixture->GetShape(), 0, xf,
+                              fixture->GetBody()->GetTransform())) {
+                overlaps_.push_back(c->serial_ < o->serial_ ? ContactTracker::Overlap{c, o}
+                                                            : ContactTracker::Overlap{o, c});
+            }
+        }
+    }
+}
+
+void PhysicsWorld::CollectSensorOverlaps() {
+    // Pairs with a dynamic body are Box2D's sensor contacts, judged at the start of its step.
+    for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching()) continue;
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) continue;
+        Collider2D* a = ColliderOf(*fa);
+        Collider2D* b = ColliderOf(*fb);
+        if (!a || !b || a->IsDestroyed() || b->IsDestroyed()) continue;
+        overlaps_.push_back(a->serial_ < b->serial_ ? ContactTracker::Overlap{a, b}
+                                                    : ContactTracker::Overlap{b, a});
     }
     std::sort(overlaps_.begin(), overlaps_.end(),
               [](const ContactTracker::Overlap& x, const ContactTracker::Overlap& y) {

@@ -31,12 +31,13 @@ struct RaycastHit2D {
 // call (the game's stepper calls Engine::RunFixedUpdates, then Step). Each step:
 //   1. shapes and bodies destroyed since the last step leave the world (their overlaps end);
 //   2. changed fields, layers, child-shape poses and transforms moved by game code are pushed to Box2D;
-//   3. Box2D steps, recording its solid contacts (nothing else may run inside Box2D's step);
+//   3. Box2D steps, recording its solid contacts (nothing else may run inside Box2D's step). It judges
+//      contacts with a dynamic body, triggers included (as sensors), at the poses the step starts from;
+//      Box2D makes no contact between two kinematic, two static or kinematic and static bodies, so our own
+//      pass judges the triggers among those, at the same poses: the game needs weapon against weapon and a
+//      kinematic axe against kinematic units;
 //   4. objects follow their bodies;
-//   5. trigger overlaps are found by our own pass over every trigger shape, whatever its body type, because
-//      Box2D makes no contact between two kinematic, two static or kinematic and static bodies, and the
-//      game needs weapon against weapon and kinematic axe against kinematic unit;
-//   6. enter/exit reports are delivered to ITriggerHandler/ICollisionHandler components (ContactTracker).
+//   5. enter/exit reports are delivered to ITriggerHandler/ICollisionHandler components (ContactTracker).
 // Which layers collide, only trigger or ignore each other is the one table in physics_layers.h.
 class PhysicsWorld {
 public:
@@ -89,6 +90,7 @@ private:
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
     void RefreshFilter(Collider2D& collider);
+    static void Refilter(b2Fixture& fixture);
     void Attach(Collider2D& collider);
     void Detach(Collider2D& collider);
     void CreateFixture(Collider2D& collider, Rigidbody2D* body);
@@ -103,9 +105,9 @@ private:
     void SyncColliders();
     void SyncCollider(Collider2D& collider);
     void PullBodies();
-    void FindTriggerOverlaps();
+    void FindKinematicOverlaps();
+    void CollectSensorOverlaps();
 
-    Engine& engine_;
     ContactTracker tracker_;
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;      // after the callbacks it points at, so it goes first
