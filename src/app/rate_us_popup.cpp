@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -104,41 +105,20 @@ constexpr engine::Vec2 BUTTON_SIZE{340.0f, 120.0f};
 constexpr float BUTTON_ROW_Y = -270.0f;
 constexpr float BUTTON_OFFSET_X = 190.0f;
 
-// An element centred on its parent's centre, moved by `position`.
-engine::GameObject* Element(engine::GameObject& parent, const char* name, engine::Vec2 position,
-                            engine::Vec2 size) {
-    engine::GameObject* object = parent.Owner().CreateObject(name, &parent);
-    auto* rect = object->AddComponent<engine::UiRect>();
-    rect->AnchoredPosition = position;
-    rect->SizeDelta = size;
-    return object;
-}
-
 engine::UiText* Label(engine::GameObject& parent, const char* name, const std::string& text, float fontSize,
                       engine::Color color, engine::Vec2 position, engine::Vec2 size, bool bold) {
-    auto* label = Element(parent, name, position, size)->AddComponent<engine::UiText>();
-    label->Text = text;
-    label->FontSize = fontSize;
-    label->Color = color;
-    label->Bold = bold;
-    return label;
+    return engine::CreateUiLabel(parent, name, text, fontSize, color, position, size, bold);
 }
 
 engine::UiButton* Button(engine::GameObject& parent, const char* name, const char* text, engine::Color color,
                          engine::Vec2 position) {
-    engine::GameObject* object = Element(parent, name, position, BUTTON_SIZE);
-    auto* image = object->AddComponent<engine::UiImage>();
-    image->Color = color;
-    image->Shape = engine::ImageShape::RoundedRectangle;
-    auto* button = object->AddComponent<engine::UiButton>();
-    Label(*object, "Label", text, 48.0f, TEXT_COLOR, {}, BUTTON_SIZE, true);
-    return button;
+    return engine::CreateUiButton(parent, name, text, 48.0f, color, TEXT_COLOR, position, BUTTON_SIZE);
 }
 
 RateUsStarBehaviour* Star(engine::GameObject& parent, int id) {
     const std::string name = "Star" + std::to_string(id);
     const float x = static_cast<float>(id - 3) * STAR_SPACING;
-    engine::GameObject* object = Element(parent, name.c_str(), {x, STAR_ROW_Y}, STAR_SIZE);
+    engine::GameObject* object = engine::CreateUiElement(parent, name, {x, STAR_ROW_Y}, STAR_SIZE);
     // An invisible hit area, so the whole square takes the tap and not only the glyph.
     auto* hitArea = object->AddComponent<engine::UiImage>();
     hitArea->Color = {1.0f, 1.0f, 1.0f, 0.0f};
@@ -158,11 +138,9 @@ engine::Prefab RateUsPopup::Template() {
                 root.AddComponent<engine::UiRect>()->StretchToParent();
                 auto* group = root.AddComponent<engine::CanvasGroup>();
 
-                engine::GameObject* panel = Element(root, "Panel", {}, PANEL_SIZE);
                 // The panel takes taps, so only taps beside it reach the overlay and close the popup.
-                auto* background = panel->AddComponent<engine::UiImage>();
-                background->Color = PANEL_COLOR;
-                background->Shape = engine::ImageShape::RoundedRectangle;
+                engine::GameObject* panel =
+                    &engine::CreateUiPanel(root, "Panel", PANEL_COLOR, {}, PANEL_SIZE)->Object();
 
                 Label(*panel, "Title", "Enjoying the game?", 64.0f, TEXT_COLOR, {0.0f, 295.0f},
                       {820.0f, 110.0f}, true);

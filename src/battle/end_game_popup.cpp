@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -78,25 +79,6 @@ constexpr engine::Vec2 PANEL_SIZE{900.0f, 700.0f};
 constexpr engine::Vec2 TITLE_SIZE{820.0f, 140.0f};
 constexpr engine::Vec2 BUTTON_SIZE{420.0f, 130.0f};
 
-engine::GameObject* Element(engine::GameObject& parent, const char* name, engine::Vec2 position,
-                            engine::Vec2 size) {
-    engine::GameObject* object = parent.Owner().CreateObject(name, &parent);
-    auto* rect = object->AddComponent<engine::UiRect>();
-    rect->AnchoredPosition = position;
-    rect->SizeDelta = size;
-    return object;
-}
-
-engine::UiText* Label(engine::GameObject& parent, const char* name, const char* text, float fontSize,
-                      engine::Vec2 position, engine::Vec2 size) {
-    auto* label = Element(parent, name, position, size)->AddComponent<engine::UiText>();
-    label->Text = text;
-    label->FontSize = fontSize;
-    label->Color = TEXT_COLOR;
-    label->Bold = true;
-    return label;
-}
-
 }  // namespace
 
 engine::Prefab EndGamePopup::Template() {
@@ -104,20 +86,13 @@ engine::Prefab EndGamePopup::Template() {
                 root.AddComponent<engine::UiRect>()->StretchToParent();
                 auto* group = root.AddComponent<engine::CanvasGroup>();
 
-                engine::GameObject* panel = Element(root, "Panel", {}, PANEL_SIZE);
-                auto* background = panel->AddComponent<engine::UiImage>();
-                background->Color = PANEL_COLOR;
-                background->Shape = engine::ImageShape::RoundedRectangle;
-
-                engine::UiText* title = Label(*panel, "TitleText", "", 72.0f, {0.0f, 160.0f}, TITLE_SIZE);
-
-                engine::GameObject* buttonObject =
-                    Element(*panel, "ContinueButton", {0.0f, -180.0f}, BUTTON_SIZE);
-                auto* image = buttonObject->AddComponent<engine::UiImage>();
-                image->Color = CONTINUE_COLOR;
-                image->Shape = engine::ImageShape::RoundedRectangle;
-                auto* button = buttonObject->AddComponent<engine::UiButton>();
-                Label(*buttonObject, "Label", "CONTINUE", 52.0f, {}, BUTTON_SIZE);
+                engine::GameObject* panel =
+                    &engine::CreateUiPanel(root, "Panel", PANEL_COLOR, {}, PANEL_SIZE)->Object();
+                engine::UiText* title = engine::CreateUiLabel(*panel, "TitleText", "", 72.0f, TEXT_COLOR,
+                                                              {0.0f, 160.0f}, TITLE_SIZE, true);
+                engine::UiButton* button =
+                    engine::CreateUiButton(*panel, "ContinueButton", "CONTINUE", 52.0f, CONTINUE_COLOR,
+                                           TEXT_COLOR, {0.0f, -180.0f}, BUTTON_SIZE);
 
                 root.AddComponentWith<EndGamePopup>([&](EndGamePopup& popup) {
                     popup.canvasGroup = group;

@@ -4,6 +4,7 @@
 #include "battle/game_controller.h"
 #include "battle/gameplay_ui.h"
 #include "battle/level_controller.h"
+#include "battle/physics_controller.h"
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
@@ -22,6 +23,8 @@ void BuildGameplayScene(engine::Engine& engine) {
         engine.CreateObject("EconomyController", root)->AddComponent<EconomyController>();
     game->CameraController = engine.CreateObject("Main Camera")->AddComponent<CameraController>();
     game->GameplayUI = engine.CreateObject("GameplayUI")->AddComponent<GameplayUI>();
+    // Steps the physics world at the game speed; nothing else does.
+    engine.CreateObject("PhysicsController", root)->AddComponent<PhysicsController>();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "battle/physics_controller.h"
 
+#include <cmath>
+
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
@@ -14,7 +16,10 @@ constexpr double STEP_SLACK = 1e-6;
 }  // namespace
 
 void PhysicsController::Awake() {
-    gameSpeedChanged = EconomyController::GameSpeedChanged.Subscribe([this](float speed) { gameSpeed = speed; });
+    gameSpeedChanged = EconomyController::GameSpeedChanged.Subscribe([this](float speed) {
+        // A speed that is not a number would stall the stepping for good.
+        if (std::isfinite(speed) && speed >= 0.0f) gameSpeed = speed;
+    });
 }
 
 void PhysicsController::OnDestroy() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/log.h"
 
@@ -194,22 +195,12 @@ void Engine::ProcessDestroys() {
         std::vector<Component*> components;
         components.swap(componentDestroyQueue_);
         for (Component* c : components) {
-            GameObject& owner = c->Object();
             if (c->destroyDone_) continue;
-            if (c->enabledNotified_) {
-                c->enabledNotified_ = false;
-                c->OnDisable();
-            }
-            c->destroyDone_ = true;
-            c->OnDestroy();
-            routines_.StopOwnedBy(c->GetLifeId());
-            auto& list = owner.components_;
+            RunDestroyHooks(c);
+            auto& list = c->Object().components_;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) {
-                for (auto* l : {&pendingStart_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) {
-                    std::replace(l->begin(), l->end(), c, static_cast<Component*>(nullptr));
-                }
-                listsDirty_ = true;
+                Unschedule(c);
                 list.erase(it);
             }
         }
@@ -222,20 +213,19 @@ void Engine::ProcessDestroys() {
 void Engine::DestroyNow(std::vector<GameObject*> roots) {
     // Pre-order: a parent's OnDestroy still sees its children; memory is freed only after all hooks ran.
     std::vector<GameObject*> order;
+    std::unordered_set<GameObject*> inBatch;
     std::function<void(GameObject*)> collect = [&](GameObject* o) {
+        if (!inBatch.insert(o).second) return;
         order.push_back(o);
         for (GameObject* child : o->children_) collect(child);
     };
     for (GameObject* r : roots) {
-        if (r && std::find(order.begin(), order.end(), r) == order.end()) collect(r);
+        if (r) collect(r);
     }
     if (order.empty()) return;
     // Objects of this batch that were also queued for the end of the frame are handled here, once.
-    std::erase_if(destroyQueue_,
-                  [&](GameObject* q) { return std::find(order.begin(), order.end(), q) != order.end(); });
-    std::erase_if(componentDestroyQueue_, [&](Component* c) {
-        return std::find(order.begin(), order.end(), &c->Object()) != order.end();
-    });
+    std::erase_if(destroyQueue_, [&](GameObject* q) { return inBatch.count(q) != 0; });
+    std::erase_if(componentDestroyQueue_, [&](Component* c) { return inBatch.count(&c->Object()) != 0; });
     for (GameObject* o : order) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) c->destroyPending_ = true;
@@ -243,31 +233,37 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
     for (GameObject* o : order) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
-            if (c->destroyDone_) continue;
-            if (c->enabledNotified_) {
-                c->enabledNotified_ = false;
-                c->OnDisable();
-            }
-            c->destroyDone_ = true;
-            c->OnDestroy();
-            routines_.StopOwnedBy(c->GetLifeId());
+            if (!c->destroyDone_) RunDestroyHooks(c);
         }
     }
     // Objects destroyed by those hooks join this batch.
     ProcessDestroys();
     for (GameObject* o : order) {
-        for (auto& c : o->components_) {
-            for (auto* l : {&pendingStart_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) {
-                std::replace(l->begin(), l->end(), c.get(), static_cast<Component*>(nullptr));
-            }
-        }
+        for (auto& c : o->components_) Unschedule(c.get());
     }
-    listsDirty_ = true;
     // Free leaves first so no parent outlives the bookkeeping of its children.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Detach(*it);
         Free(*it);
     }
+}
+
+void Engine::RunDestroyHooks(Component* c) {
+    if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->OnDisable();
+    }
+    c->destroyDone_ = true;
+    c->OnDestroy();
+    routines_.StopOwnedBy(c->GetLifeId());
+}
+
+void Engine::Unschedule(Component* c) {
+    // Null entries keep the lists' indices valid for a loop in progress; they are compacted later.
+    for (auto* l : {&pendingStart_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) {
+        std::replace(l->begin(), l->end(), c, static_cast<Component*>(nullptr));
+    }
+    listsDirty_ = true;
 }
 
 void Engine::Detach(GameObject* object) {

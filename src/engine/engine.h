@@ -118,6 +118,8 @@ private:
     void StartPending();
     void RunUpdates(std::vector<Component*>& list, void (Component::*hook)());
     void ProcessDestroys();
+    void RunDestroyHooks(Component* component);  // OnDisable (when enabled), OnDestroy, its routines
+    void Unschedule(Component* component);
     void DestroyNow(std::vector<GameObject*> roots);
     void ProcessSceneLoad();
     void Detach(GameObject* object);

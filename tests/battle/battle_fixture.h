@@ -36,15 +36,6 @@ namespace battle_test {
 // are listed here until the shared reset names them too.
 inline void ResetBattleStatics() {
     test::ResetGameStatics();
-    game::GameController::ResetStatics();
-    game::LevelController::ResetStatics();
-    game::Level::ResetStatics();
-    game::LevelLayouts::ResetStatics();
-    game::SpawnController::ResetStatics();
-    game::WorldController::ResetStatics();
-    game::EconomyController::ResetStatics();
-    game::EndGamePopup::ResetStatics();
-    game::GameEvents::ResetStatics();
     engine::Clock::UseSystemTime();
 }
 

@@ -502,11 +502,10 @@ TEST(ZoomOverTime, ScaleGrowsAsAnExponentialAndRestartsEveryTenOverSpeedSeconds)
     engine::Engine engine;
     engine.RunFrames(30);
     auto material = std::make_shared<game::ShaderMaterial>();
-    auto* zoom =
-        engine.CreateObject("Backdrop")->AddComponentWith<game::ZoomOverTime>([&](game::ZoomOverTime& z) {
-            z.speedFactor = 2.0f;
-            z.Material = material;
-        });
+    engine.CreateObject("Backdrop")->AddComponentWith<game::ZoomOverTime>([&](game::ZoomOverTime& z) {
+        z.speedFactor = 2.0f;
+        z.Material = material;
+    });
     const double start = engine::Time::GameTime();
     engine.Step();
     EXPECT_NEAR(material->GetFloat("_Scale"), std::exp(2.0 * (engine::Time::GameTime() - start)), 1e-4);

@@ -1,5 +1,5 @@
 // The run state in a real battle scene: creating, resuming and saving the run record, the army and its
-// health, and the rewards. A small spawner stands in for the real one and keeps its units in a list.
+// health, and the rewards, with the real spawner putting small test units on the field.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/character_factory.h"
 #include "battle_fixture.h"
+#include "economy/catalogue_loader.h"
 #include "economy/catalogue_records.h"
+#include "economy/game_resources.h"
 #include "engine/log.h"
 #include "platform/build_secrets.h"
 #include "platform/crypto.h"
@@ -27,69 +30,15 @@ using game::GameType;
 using game::UpgradeType;
 using game::WorldController;
 
-// Catalogue records of the kinds the tests use: only the id matters to the run state.
-const game::UnitData& DataOf(int unitId) {
-    static const auto records = [] {
-        std::array<game::UnitData, 64> all{};
-        for (int i = 0; i < static_cast<int>(all.size()); ++i) all[static_cast<std::size_t>(i)].UnitId = i;
-        return all;
-    }();
-    return records.at(static_cast<std::size_t>(unitId));
-}
-
-// Spawns bare units the way the real spawner initialises them: full health, a fresh character id, then
-// CharacterSpawned. Character ids keep counting across scenes, as clock ticks would.
-class TestArmy {
+// A bare unit: full health by kind, then the base start of a life (a fresh id, CharacterSpawned).
+class TestUnit : public Character {
 public:
-    explicit TestArmy(engine::Engine& engine) : engine(engine) {}
-
-    struct Spawn {
-        int unitId;
-        int count;
-        bool operator==(const Spawn&) const = default;
-    };
-    std::vector<Spawn> spawns;
-    std::vector<engine::Handle<Character>> home;
-
     static BigNumber MaxHealthOf(int unitId) { return BigNumber(100 + 10 * unitId); }
 
-    Character* Make(int unitId, bool isHome, BigNumber maxHealth) {
-        auto* unit = engine.CreateObject(fmt::format("Unit{}", unitId))->AddComponent<Character>();
-        unit->UnitData = &DataOf(unitId);
-        unit->CharacterId = nextId++;
-        unit->IsHome = isHome;
-        unit->MaxHealth = unit->Health = maxHealth;
-        Character::CharacterSpawned.Raise(unit);
-        return unit;
+    void InitializeCharacter(bool isHome, bool fromPool) override {
+        MaxHealth = Health = MaxHealthOf(UnitData ? UnitData->UnitId : 0);
+        Character::InitializeCharacter(isHome, fromPool);
     }
-
-    std::vector<Character*> Alive(int unitId = -1) const {
-        std::vector<Character*> units;
-        for (const auto& handle : home) {
-            Character* unit = handle.Get();
-            if (unit && (unitId < 0 || unit->UnitData->UnitId == unitId)) units.push_back(unit);
-        }
-        return units;
-    }
-
-    game::WorldSpawner Spawner() {
-        game::WorldSpawner spawner;
-        spawner.SpawnCharacter = [this](bool isHome, int unitId, int count) {
-            spawns.push_back({unitId, count});
-            for (int i = 0; i < count; ++i) home.emplace_back(Make(unitId, isHome, MaxHealthOf(unitId)));
-        };
-        spawner.GetCharactersOfUnitId = [this](int unitId, bool) { return Alive(unitId); };
-        spawner.HomeCharacters = [this] { return Alive(); };
-        spawner.DespawnCharacter = [this](Character* unit) {
-            std::erase_if(home, [unit](const auto& handle) { return handle.Get() == unit; });
-            engine.Destroy(&unit->Object());
-        };
-        return spawner;
-    }
-
-private:
-    engine::Engine& engine;
-    static inline std::int64_t nextId = 638400000000000000;
 };
 
 // The legacy form of a text, made independently of the game's reader: PBKDF2-HMAC-SHA1 for key and IV,
@@ -121,48 +70,84 @@ std::string LevelSaveHash(const std::string& text) {
     return platform::GetSha256Hash(text, platform::BuildSecrets::Get().LevelSaveSalt);
 }
 
+// The battle with the real spawner, a catalogue of the player kinds and one enemy kind, and test units.
 class WorldRun : public BattleTest {
 protected:
+    static constexpr int ENEMY_UNIT_ID = 50;
+
     void SetUp() override {
         game::Character::ResetStatics();
+        game::CharacterFactory::ResetStatics();
         BattleTest::SetUp();
+        game::Catalogue catalogue;
+        for (const int unitId : {0, 1, 2, 3, 4, ENEMY_UNIT_ID}) {
+            game::UnitData unit;
+            unit.UnitId = unitId;
+            unit.CharacterType =
+                unitId == 1 || unitId == 3 ? game::CharacterType::Ranged : game::CharacterType::Melee;
+            catalogue.UnitDatas.push_back(unit);
+            game::CharacterFactory::Register(
+                unitId, engine::Prefab{fmt::format("TestUnit{}", unitId),
+                                       [](engine::GameObject& root) { root.AddComponent<TestUnit>(); }});
+        }
+        std::string error;
+        ASSERT_TRUE(game::ControllerManager::Instance->GameResources->SetCatalogue(catalogue, error))
+            << error;
         subs +=
             WorldController::GoldChanged.Subscribe([this](BigNumber gold) { goldAnnounced.push_back(gold); });
     }
     void TearDown() override {
         BattleTest::TearDown();
-        army.reset();
+        game::CharacterFactory::ResetStatics();
         game::Character::ResetStatics();
     }
 
-    // Opens the battle with a fresh stand-in spawner, lets `prepare` set up the run state before the
-    // start states run, then runs the first two frames.
+    // Opens the battle; `prepare` sets up the run state before the start states run.
     void StartArmyRun(GameType type, const std::function<void(WorldController&)>& prepare = {}) {
         game::GameController::GameType = type;
         ASSERT_TRUE(engine->LoadSceneImmediately(game::GAMEPLAY_SCENE));
-        army = std::make_unique<TestArmy>(*engine);
         auto* world = engine->FindComponent<WorldController>();
         ASSERT_NE(world, nullptr);
-        world->Spawner = army->Spawner();
         if (prepare) prepare(*world);
         engine->RunFrames(2);
         ASSERT_EQ(Game().CurrentState(), GameState::Playing);
     }
 
     game::EconomyController& Economy() { return *Game().EconomyController; }
-    std::string StoredText() { return engine->Prefs().GetString(WorldController::WORLD_KEY); }
-    void Store(const std::string& text) {
-        engine->Prefs().SetString(WorldController::WORLD_KEY, text);
-        engine->Prefs().SetString(WorldController::WORLD_HASH_KEY, LevelSaveHash(text));
+    game::SpawnController& Spawner() { return *Game().SpawnController; }
+    // The home units of a kind (or of every kind) on the field, in spawn order.
+    std::vector<Character*> Home(int unitId = -1) {
+        std::vector<Character*> units;
+        for (const auto& handle : Spawner().HomeCharacters) {
+            Character* unit = handle.Get();
+            if (unit && (unitId < 0 || unit->UnitData->UnitId == unitId)) units.push_back(unit);
+        }
+        return units;
     }
-    Character* Enemy(BigNumber maxHealth) { return army->Make(50, false, maxHealth); }
+    std::vector<int> KindsOnField() {
+        std::vector<int> kinds;
+        for (Character* unit : Home()) kinds.push_back(unit->UnitData->UnitId);
+        return kinds;
+    }
+    Character* Enemy(BigNumber maxHealth) {
+        auto* enemy = engine->CreateObject("Enemy")->AddComponent<TestUnit>();
+        enemy->UnitData = game::ControllerManager::Instance->GameResources->GetUnitData(ENEMY_UNIT_ID);
+        enemy->InitializeCharacter(false, false);
+        enemy->MaxHealth = enemy->Health = maxHealth;
+        return enemy;
+    }
     void Hit(Character* unit, BigNumber health, Character* dealer = nullptr) {
         const BigNumber removed = unit->Health - health;
         unit->Health = health;
         Character::CharacterReceivedDamage.Raise(unit, dealer, removed);
     }
 
-    std::unique_ptr<TestArmy> army;
+    std::string StoredText() { return engine->Prefs().GetString(WorldController::WORLD_KEY); }
+    void Store(const std::string& text) {
+        engine->Prefs().SetString(WorldController::WORLD_KEY, text);
+        engine->Prefs().SetString(WorldController::WORLD_HASH_KEY, LevelSaveHash(text));
+    }
+
     std::vector<BigNumber> goldAnnounced;
 };
 
@@ -172,7 +157,7 @@ TEST_F(WorldRun, AFreshEpisodeRunStartsAtLevelOneWithOneWarriorAndTheStartCash) 
     StartArmyRun(GameType::Default);
     EXPECT_FALSE(World().IsLoadNeeded());
     EXPECT_EQ(World().WorldModel.Level, 1);
-    EXPECT_EQ(army->spawns, (std::vector<TestArmy::Spawn>{{0, 1}}));
+    EXPECT_EQ(KindsOnField(), std::vector<int>{0});
     EXPECT_EQ(World().Gold(), BigNumber(Economy().StartCash));
     // Announced when set and again when play starts, for the display.
     EXPECT_EQ(goldAnnounced, (std::vector<BigNumber>{Economy().StartCash, Economy().StartCash}));
@@ -191,11 +176,12 @@ TEST_F(WorldRun, AResumedRunRestoresTheArmyInOrderWithItsHealthAndGold) {
     ASSERT_TRUE(World().AddNewUnit(1));  // 25,000
     // A second warrior, as the unit-count button buys one.
     World().WorldModel.IncreaseUnitUpgradeLevel(0, UpgradeType::Unit, 1);
-    World().Spawner.SpawnCharacter(true, 0, 1);
-    const std::vector<Character*> warriors = army->Alive(0);
+    Spawner().SpawnCharacter(true, 0, 1);
+    const std::vector<Character*> warriors = Home(0);
     ASSERT_EQ(warriors.size(), 2u);
     Hit(warriors[1], 25);
-    Hit(army->Alive(1)[0], BigNumber(110) * BigNumber(0.5));
+    ASSERT_EQ(Home(1).size(), 1u);
+    Hit(Home(1)[0], 55);
     World().SetGold(1234);
     const std::string runId = World().WorldModel.RunId;
 
@@ -206,14 +192,16 @@ TEST_F(WorldRun, AResumedRunRestoresTheArmyInOrderWithItsHealthAndGold) {
     EXPECT_TRUE(World().IsLoadNeeded());
     EXPECT_EQ(World().WorldModel.RunId, runId);
     EXPECT_EQ(World().WorldModel.UnitOrders, (std::vector<std::int32_t>{0, 2, 1}));
-    EXPECT_EQ(army->spawns, (std::vector<TestArmy::Spawn>{{0, 2}, {2, 1}, {1, 1}}));
+    EXPECT_EQ(KindsOnField(), (std::vector<int>{0, 0, 2, 1}));
     EXPECT_EQ(World().Gold(), BigNumber(1234));
-    const std::vector<Character*> restored = army->Alive(0);
+    const std::vector<Character*> restored = Home(0);
     ASSERT_EQ(restored.size(), 2u);
     EXPECT_EQ(restored[0]->Health, BigNumber(100));
     EXPECT_EQ(restored[1]->Health, BigNumber(25));
-    EXPECT_EQ(army->Alive(1)[0]->Health, BigNumber(55));
-    EXPECT_EQ(army->Alive(2)[0]->Health, TestArmy::MaxHealthOf(2));
+    ASSERT_EQ(Home(1).size(), 1u);
+    EXPECT_EQ(Home(1)[0]->Health, BigNumber(55));
+    ASSERT_EQ(Home(2).size(), 1u);
+    EXPECT_EQ(Home(2)[0]->Health, TestUnit::MaxHealthOf(2));
     // The entries now name this scene's units.
     const auto& entries = World().WorldModel.GetUnitModel(0)->UnitHPs.Entries();
     ASSERT_EQ(entries.size(), 2u);
@@ -235,7 +223,7 @@ TEST_F(WorldRun, SavedEntriesAreMatchedToTheUnitsOnTheFieldByPosition) {
     StartArmyRun(GameType::Default);
 
     ASSERT_TRUE(World().IsLoadNeeded());
-    const std::vector<Character*> warriors = army->Alive(0);
+    const std::vector<Character*> warriors = Home(0);
     ASSERT_EQ(warriors.size(), 2u);
     EXPECT_EQ(warriors[0]->Health, BigNumber(50));
     EXPECT_EQ(warriors[1]->Health, BigNumber(75));
@@ -243,7 +231,8 @@ TEST_F(WorldRun, SavedEntriesAreMatchedToTheUnitsOnTheFieldByPosition) {
     // Every unit is tracked from here on, the blade included.
     const game::UnitModel& blade = *World().WorldModel.GetUnitModel(2);
     ASSERT_EQ(blade.UnitHPs.Size(), 1u);
-    EXPECT_EQ(*blade.UnitHPs.Find(army->Alive(2)[0]->CharacterId), BigNumber::One());
+    ASSERT_EQ(Home(2).size(), 1u);
+    EXPECT_EQ(*blade.UnitHPs.Find(Home(2)[0]->CharacterId), BigNumber::One());
 }
 
 TEST_F(WorldRun, AHandEditedSaveStartsAFreshRun) {
@@ -264,7 +253,7 @@ TEST_F(WorldRun, AHandEditedSaveStartsAFreshRun) {
     EXPECT_FALSE(World().IsLoadNeeded());
     EXPECT_EQ(World().WorldModel.Level, 1);
     EXPECT_NE(World().WorldModel.RunId, saved.RunId);
-    EXPECT_EQ(army->spawns, (std::vector<TestArmy::Spawn>{{0, 1}}));
+    EXPECT_EQ(KindsOnField(), std::vector<int>{0});
     EXPECT_EQ(World().Gold(), BigNumber(Economy().StartCash));
     EXPECT_EQ(episodeStarts, 0) << "only a run without any save reports an episode start";
     // The fresh run's record replaces the tampered one.
@@ -285,7 +274,7 @@ TEST_F(WorldRun, ASignedSaveThatCannotBeResumedStartsAFreshRunWithALogLine) {
         EXPECT_EQ(log.Count("The level save cannot be read"), 1);
         EXPECT_FALSE(World().IsLoadNeeded());
         EXPECT_EQ(World().WorldModel.Level, 1);
-        EXPECT_EQ(army->spawns, (std::vector<TestArmy::Spawn>{{0, 1}}));
+        EXPECT_EQ(KindsOnField(), std::vector<int>{0});
         ASSERT_TRUE(engine->LoadSceneImmediately(game::MENU_SCENE));
     }
 }
@@ -303,9 +292,9 @@ TEST_F(WorldRun, AnOldUnsignedSaveBringsBackTheArmyButNotItsGoldOrHealth) {
     EXPECT_FALSE(World().IsLoadNeeded());
     EXPECT_EQ(World().WorldModel.Level, 4);
     EXPECT_EQ(World().WorldModel.RunId, saved.RunId);
-    EXPECT_EQ(army->spawns, (std::vector<TestArmy::Spawn>{{0, 1}, {3, 1}}));
+    EXPECT_EQ(KindsOnField(), (std::vector<int>{0, 3}));
     EXPECT_EQ(World().Gold(), BigNumber(Economy().StartCash));
-    EXPECT_EQ(army->Alive(0)[0]->Health, TestArmy::MaxHealthOf(0));
+    EXPECT_EQ(Home(0)[0]->Health, TestUnit::MaxHealthOf(0));
     // From now on it is kept in the signed form.
     EXPECT_EQ(engine->Prefs().GetString(WorldController::WORLD_HASH_KEY), LevelSaveHash(StoredText()));
 }
@@ -316,7 +305,7 @@ TEST_F(WorldRun, AnOldSaveThatCannotBeDecryptedStartsAFreshRun) {
     StartArmyRun(GameType::Default);
     EXPECT_EQ(log.Count("The old level save cannot be decrypted"), 1);
     EXPECT_EQ(World().WorldModel.Level, 1);
-    EXPECT_EQ(army->spawns, (std::vector<TestArmy::Spawn>{{0, 1}}));
+    EXPECT_EQ(KindsOnField(), std::vector<int>{0});
 }
 
 TEST_F(WorldRun, EventAndTournamentRunsNeverResumeASave) {
@@ -329,7 +318,7 @@ TEST_F(WorldRun, EventAndTournamentRunsNeverResumeASave) {
         StartArmyRun(type);
         EXPECT_FALSE(World().IsLoadNeeded());
         EXPECT_NE(World().WorldModel.RunId, saved.RunId);
-        EXPECT_EQ(army->spawns, (std::vector<TestArmy::Spawn>{{0, 1}}));
+        EXPECT_EQ(KindsOnField(), std::vector<int>{0});
         ASSERT_TRUE(engine->LoadSceneImmediately(game::MENU_SCENE));
     }
 }
@@ -379,9 +368,10 @@ TEST_F(WorldRun, ClearLevelDataDeletesTheSaveAndWritesTheStoreWithoutABattle) {
 
 TEST_F(WorldRun, HomeUnitHealthIsTrackedFromHitsHealsAndDeaths) {
     StartArmyRun(GameType::Default);
-    Character* first = army->Alive(0)[0];
-    World().Spawner.SpawnCharacter(true, 0, 1);
-    Character* second = army->Alive(0)[1];
+    Spawner().SpawnCharacter(true, 0, 1);
+    ASSERT_EQ(Home(0).size(), 2u);
+    Character* first = Home(0)[0];
+    Character* second = Home(0)[1];
     game::UnitModel& warriors = *World().WorldModel.GetUnitModel(0);
     EXPECT_EQ(*warriors.UnitHPs.Find(second->CharacterId), BigNumber::One()) << "spawned while playing";
 
@@ -398,7 +388,7 @@ TEST_F(WorldRun, HomeUnitHealthIsTrackedFromHitsHealsAndDeaths) {
 
     Hit(second, 0);
     EXPECT_FALSE(warriors.UnitHPs.Contains(second->CharacterId)) << "no health left";
-    Character::CharacterDied.Raise(first);
+    first->Die();
     EXPECT_TRUE(warriors.UnitHPs.Empty());
 }
 
@@ -406,8 +396,9 @@ TEST_F(WorldRun, DamageIsCreditedToTheDealersUnitKind) {
     StartArmyRun(GameType::Default);
     World().SetGold(2500);
     ASSERT_TRUE(World().AddNewUnit(3));
-    Character* warrior = army->Alive(0)[0];
-    Character* wizard = army->Alive(3)[0];
+    ASSERT_EQ(KindsOnField(), (std::vector<int>{0, 3}));
+    Character* warrior = Home(0)[0];
+    Character* wizard = Home(3)[0];
     Character* enemy = Enemy(1000);
 
     Hit(enemy, 900, warrior);
@@ -461,8 +452,7 @@ TEST_F(WorldRun, KillsAndLevelsPayCrownsByRunKindAndKillsPayGoldInEvery) {
         World().SetGold(0);
         const BigNumber playerCrowns = User().GetCrown();
 
-        Character* enemy = Enemy(40);
-        Character::CharacterDied.Raise(enemy);
+        Enemy(40)->Die();
         EXPECT_EQ(World().Gold(), BigNumber(80));
         EXPECT_NEAR(World().Crown.ToDouble(), 3.0 * factor, 1e-9);
         EXPECT_NEAR((User().GetCrown() - playerCrowns).ToDouble(), 3.0 * factor, 1e-9);
@@ -480,7 +470,7 @@ TEST_F(WorldRun, CreativeModeCanTurnKillGoldOff) {
     StartArmyRun(GameType::Default,
                  [](WorldController& world) { world.Creative.IsKillRewardDisabled = true; });
     World().SetGold(0);
-    Character::CharacterDied.Raise(Enemy(40));
+    Enemy(40)->Die();
     EXPECT_EQ(World().Gold(), BigNumber::Zero());
     EXPECT_FALSE(World().Crown.IsZero()) << "crowns are still paid";
 }
@@ -514,16 +504,17 @@ TEST_F(WorldRun, ANewUnitKindCostsTenTimesTheLastAndNeedsAllOfIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("unit {} with {} gold", c.unitId, c.gold));
         World().SetGold(c.gold);
-        const std::size_t spawnsBefore = army->spawns.size();
+        const std::vector<int> fieldBefore = KindsOnField();
         const std::vector<std::int32_t> ordersBefore = World().WorldModel.UnitOrders;
         engine::LogCapture log;
 
         EXPECT_EQ(World().AddNewUnit(c.unitId), c.bought);
 
         EXPECT_EQ(World().Gold(), BigNumber(c.goldAfter));
-        EXPECT_EQ(army->spawns.size(), spawnsBefore + (c.bought ? 1 : 0));
+        std::vector<int> fieldAfter = fieldBefore;
+        if (c.bought) fieldAfter.push_back(c.unitId);
+        EXPECT_EQ(KindsOnField(), fieldAfter);
         if (c.bought) {
-            EXPECT_EQ(army->spawns.back(), (TestArmy::Spawn{c.unitId, 1}));
             EXPECT_EQ(World().WorldModel.UnitOrders.back(), c.unitId);
             EXPECT_TRUE(log.Contains(fmt::format("Success WorldController AddNewUnit {}", c.unitId)));
             EXPECT_EQ(StoredText(), World().WorldModel.ToJsonText());
@@ -566,10 +557,8 @@ TEST_F(WorldRun, CreativeSwitchesSetTheStartingArmyAndGoldOnceWhenPlayStarts) {
     EXPECT_EQ(deaths, 1) << "the starting warrior is announced dead";
     EXPECT_EQ(World().Gold(), BigNumber(777));
     EXPECT_EQ(World().WorldModel.UnitOrders, (std::vector<std::int32_t>{1, 0}));
-    EXPECT_EQ(army->spawns, (std::vector<TestArmy::Spawn>{{0, 1}, {1, 2}, {0, 1}, {1, 3}}));
-    engine->Step();
-    EXPECT_EQ(army->Alive(1).size(), 5u);
-    EXPECT_EQ(army->Alive(0).size(), 1u) << "the first warrior is gone, the chosen one stays";
+    // The first warrior is gone; the chosen units stand in the order chosen.
+    EXPECT_EQ(KindsOnField(), (std::vector<int>{1, 1, 0, 1, 1, 1}));
     // The record counts what is on the field, so a resume brings back the same army.
     EXPECT_EQ(World().WorldModel.GetUnitModel(1)->UnitCount(), 5);
     EXPECT_EQ(World().WorldModel.GetUnitModel(0)->UnitCount(), 1);
@@ -578,7 +567,7 @@ TEST_F(WorldRun, CreativeSwitchesSetTheStartingArmyAndGoldOnceWhenPlayStarts) {
     World().SetGold(5);
     Game().PauseGame(true);
     Game().PauseGame(false);
-    EXPECT_EQ(army->spawns.size(), 4u);
+    EXPECT_EQ(KindsOnField().size(), 6u);
     EXPECT_EQ(World().Gold(), BigNumber(5));
     EXPECT_EQ(goldAnnounced.back(), BigNumber(5)) << "the gold is announced again";
 }

@@ -8,6 +8,7 @@
 #include "app/menu_scene_controller.h"
 #include "app/scene_loading_controller.h"
 #include "app/starter_scene_controller.h"
+#include "battle/character_factory.h"
 #include "battle/end_game_popup.h"
 #include "battle/game_controller.h"
 #include "battle/level.h"
@@ -16,12 +17,14 @@
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
+#include "engine/clock.h"
 #include "engine/crash_log.h"
 #include "engine/time.h"
 #include "platform/build_secrets.h"
 #include "platform/remote_config.h"
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
+#include "units/character.h"
 
 namespace test {
 
@@ -41,6 +44,8 @@ void ResetGameStatics() {
     game::EconomyController::ResetStatics();
     game::EndGamePopup::ResetStatics();
     game::GameEvents::ResetStatics();
+    game::Character::ResetStatics();
+    game::CharacterFactory::ResetStatics();
     game::GameSettings::Reset();
     game::GameContent::Reset();
     platform::RemoteConfig::Reset();
@@ -48,6 +53,7 @@ void ResetGameStatics() {
     platform::UrlOpener::Reset();
     engine::CrashLog::Clear();
     engine::Time::SetTimeScale(1.0f);
+    engine::Clock::UseSystemTime();
 }
 
 }  // namespace test
