@@ -213,7 +213,11 @@ void WorldController::RefreshUnitHps() {
         if (unit.UnitHPs.Empty()) continue;
         for (Character* character : Spawner.GetCharactersOfUnitId(unit.UnitId, true)) {
             if (!character || character->IsDead) continue;
-            if (BigNumber* fraction = unit.UnitHPs.Find(character->CharacterId))
+            BigNumber* fraction = unit.UnitHPs.Find(character->CharacterId);
+            if (!fraction) continue;
+            if (character->Health <= BigNumber::Zero())
+                unit.UnitHPs.Remove(character->CharacterId);
+            else
                 *fraction = HealthFraction(*character);
         }
     }
@@ -411,7 +415,8 @@ void WorldController::OnCharacterReceivedDamage(Character* dealt, Character* dea
             }
         }
     }
-    if (dealer && dealer->IsHome) {
+    // Only what was actually removed counts, so a total never shrinks.
+    if (dealer && dealer->IsHome && UnitIdOf(*dealer) >= 0 && damage >= BigNumber::Zero()) {
         const int unitId = UnitIdOf(*dealer);
         WorldModel.DamageDictionary.Set(unitId, GetDamageOfUnit(unitId) + damage);
     }
