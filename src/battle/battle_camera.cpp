@@ -6,7 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/screen.h"
 // A header-only service the game fills and the window reads; it carries no link to the renderer.
-#include "render/world_draw_list.h"
+#include "engine/world_draw_list.h"
 
 namespace game {
 
@@ -43,7 +43,7 @@ engine::Vec2 BattleCamera::WorldToViewportPoint(engine::Vec2 world) const {
 }
 
 void BattleCamera::Publish() {
-    render::WorldDrawList& list = Object().Owner().Service<render::WorldDrawList>();
+    engine::WorldDrawList& list = Object().Owner().Service<engine::WorldDrawList>();
     list.Camera.Center = Center();
     list.Camera.ViewHeight = ViewHeight();
 }

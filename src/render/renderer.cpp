@@ -2,9 +2,9 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/world_draw_list.h"
 #include "render/palette.h"
 #include "render/window.h"
-#include "render/world_draw_list.h"
 
 namespace render {
 
@@ -27,7 +27,7 @@ void Renderer::DrawFrame(engine::Engine& engine) {
     SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(sdl);
     if (size.x < 1.0f || size.y < 1.0f) return;  // minimised
-    if (const WorldDrawList* world = engine.FindService<WorldDrawList>())
+    if (const engine::WorldDrawList* world = engine.FindService<engine::WorldDrawList>())
         world_.Draw(*world, WorldArea(size));
     ui_.Draw(engine, size);
     text_.EndFrame();

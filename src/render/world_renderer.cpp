@@ -18,17 +18,17 @@ Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
-void WorldRenderer::Draw(const WorldDrawList& list, const PixelRect& area) {
+void WorldRenderer::Draw(const engine::WorldDrawList& list, const PixelRect& area) {
     if (list.Empty() || area.width < 1.0f || area.height < 1.0f) return;
     const WorldView view = WorldView::For(list.Camera, area);
     const float ppu = view.PixelsPerUnit();
     const SDL_Rect clip{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
                         static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
     SDL_RenderSetClipRect(renderer_, &clip);
-    for (const WorldDrawList::Primitive& primitive : list.Primitives()) {
+    for (const engine::WorldDrawList::Primitive& primitive : list.Primitives()) {
         std::visit(
             Overloaded{
-                [&](const WorldCircle& c) {
+                [&](const engine::WorldCircle& c) {
                     const float r = c.Radius * ppu;
                     if (!(r > 0.0f)) return;
                     const Polygon outline = EllipseOutline(view.ToPixel(c.Center), {r, r}, CircleSegments(r));
@@ -38,17 +38,17 @@ void WorldRenderer::Draw(const WorldDrawList& list, const PixelRect& area) {
                         FillConvex(batch_, outline, ToSdl(c.Color), 1.0f);
                     }
                 },
-                [&](const WorldLine& l) {
+                [&](const engine::WorldLine& l) {
                     AddLine(batch_, view.ToPixel(l.From), view.ToPixel(l.To), std::max(1.0f, l.Width * ppu),
                             ToSdl(l.Color));
                 },
-                [&](const WorldPolygon& p) {
+                [&](const engine::WorldPolygon& p) {
                     Polygon px;
                     px.reserve(p.Points.size());
                     for (const engine::Vec2& v : p.Points) px.push_back(view.ToPixel(v));
                     FillConvex(batch_, px, ToSdl(p.Color), 1.0f);
                 },
-                [&](const WorldText& t) {
+                [&](const engine::WorldText& t) {
                     const float size = t.Size * ppu;
                     if (!(size >= 1.0f) || size > 4096.0f) return;
                     text_.DrawLabel(t.Text, view.ToPixel(t.Position), static_cast<int>(std::lround(size)),

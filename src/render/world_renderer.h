@@ -2,19 +2,19 @@
 
 #include <SDL.h>
 
+#include "engine/world_draw_list.h"
 #include "render/canvas_viewport.h"
 #include "render/mesh.h"
 #include "render/text_painter.h"
-#include "render/world_draw_list.h"
 
 namespace render {
 
-// Draws a WorldDrawList into a pixel area, clipped to it.
+// Draws a engine::WorldDrawList into a pixel area, clipped to it.
 class WorldRenderer {
 public:
     WorldRenderer(SDL_Renderer* renderer, TextPainter& text) : renderer_(renderer), text_(text) {}
 
-    void Draw(const WorldDrawList& list, const PixelRect& area);
+    void Draw(const engine::WorldDrawList& list, const PixelRect& area);
 
 private:
     void Flush();

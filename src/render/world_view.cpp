@@ -4,7 +4,7 @@
 
 namespace render {
 
-WorldView WorldView::For(const WorldCamera& camera, const PixelRect& area) {
+WorldView WorldView::For(const engine::WorldCamera& camera, const PixelRect& area) {
     WorldView view;
     view.center_ = camera.Center;
     view.areaCenter_ = {area.x + area.width * 0.5f, area.y + area.height * 0.5f};

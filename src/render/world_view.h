@@ -1,15 +1,15 @@
 #pragma once
 
 #include "engine/math.h"
+#include "engine/world_draw_list.h"
 #include "render/canvas_viewport.h"
-#include "render/world_draw_list.h"
 
 namespace render {
 
 // The map from world units (y up) to window pixels for a camera shown in a pixel area.
 class WorldView {
 public:
-    static WorldView For(const WorldCamera& camera, const PixelRect& area);
+    static WorldView For(const engine::WorldCamera& camera, const PixelRect& area);
 
     float PixelsPerUnit() const { return pixelsPerUnit_; }
     engine::Vec2 ToPixel(engine::Vec2 world) const {

@@ -24,7 +24,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
-#include "render/world_draw_list.h"
+#include "engine/world_draw_list.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ protected:
     // Where a world point shows on screen (0..1, origin bottom-left), worked out from what the camera
     // handed to the window and the screen's own shape.
     Vec2 OnScreen(Vec2 world) {
-        const render::WorldCamera& view = engine.Service<render::WorldDrawList>().Camera;
+        const engine::WorldCamera& view = engine.Service<engine::WorldDrawList>().Camera;
         const float aspect = static_cast<float>(screen.Width) / static_cast<float>(screen.Height);
         return {0.5f + (world.x - view.Center.x) / (view.ViewHeight * aspect),
                 0.5f + (world.y - view.Center.y) / view.ViewHeight};
@@ -197,7 +197,7 @@ TEST_F(CameraLayout, WiringBeforeTheFirstFrameFitsOnceAndLaterLayoutsRepeatIt) {
     EXPECT_EQ(camera->Center(), centre);
     EXPECT_EQ(controller->BottomLeftWorldPosition, bottomLeft);
     EXPECT_EQ(controller->ZoomChangeRatio, ratio);
-    const render::WorldCamera& view = engine.Service<render::WorldDrawList>().Camera;
+    const engine::WorldCamera& view = engine.Service<engine::WorldDrawList>().Camera;
     EXPECT_EQ(view.Center, camera->Center());
     EXPECT_EQ(view.ViewHeight, camera->ViewHeight());
 }
@@ -246,7 +246,7 @@ TEST_F(CameraLayout, ShapeSettingChangesRefitInTheSameFrameAndTinyOnesDoNot) {
     EXPECT_NEAR(controller->PlayAreaViewportRect.width, 0.8f, 1e-5f) << "width-limited by the new margin";
     EXPECT_GT(camera->OrthographicSize, sizeBefore);
     EXPECT_NEAR(controller->ZoomChangeRatio, camera->OrthographicSize / AUTHORED_SIZE, 1e-6f);
-    EXPECT_EQ(engine.Service<render::WorldDrawList>().Camera.ViewHeight, camera->ViewHeight());
+    EXPECT_EQ(engine.Service<engine::WorldDrawList>().Camera.ViewHeight, camera->ViewHeight());
     EXPECT_NEAR(topWall->Position().y, Top() + 1.5f, 1e-5f) << "the walls follow in that frame";
     EXPECT_EQ(controller->DebugPanel()->Position(), Middle());
 

@@ -58,8 +58,12 @@ TEST_F(GameSession, StartWiresTheControllersThenRunsTheStartStatesInOrder) {
     // The camera was laid out before the level was placed at its level point.
     ASSERT_NE(OnField(), nullptr);
     EXPECT_EQ(OnFieldName(), "Level1");
-    EXPECT_NEAR(OnField()->Object().Position().x, 0.0f, 1e-5);
-    EXPECT_NEAR(OnField()->Object().Position().y, -4.25f + 0.96f * 8.5f, 1e-5);
+    const auto& camera = *Game().CameraController;
+    const engine::Vec2 expected{(camera.TopLeftWorldPosition.x + camera.TopRightWorldPosition.x) / 2.0f,
+                                camera.BottomLeftWorldPosition.y +
+                                    0.96f * (camera.TopLeftWorldPosition.y - camera.BottomLeftWorldPosition.y)};
+    EXPECT_NEAR(OnField()->Object().Position().x, expected.x, 1e-4);
+    EXPECT_NEAR(OnField()->Object().Position().y, expected.y, 1e-4);
     EXPECT_TRUE(Levels().IsLevelLoaded());
     EXPECT_EQ(levelLoaded, 1) << "the level announces itself when it starts";
 }

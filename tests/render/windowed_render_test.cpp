@@ -13,10 +13,10 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/world_draw_list.h"
 #include "png_reader.h"
 #include "render/palette.h"
 #include "render/windowed_loop.h"
-#include "render/world_draw_list.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(WindowedRender, DrawsTheWorldAndACanvasIntoTheScreenshot) {
     text->FontSize = 200.0f;
     // The world shows through the empty upper half: a red disc in the middle of it.
     const engine::Color red{0.9f, 0.1f, 0.1f, 1.0f};
-    auto& world = engine.Service<render::WorldDrawList>();
+    auto& world = engine.Service<engine::WorldDrawList>();
     world.Camera = {{0.0f, 0.0f}, 20.0f};
     world.AddCircle({0.0f, 5.0f}, 2.0f, red);
 

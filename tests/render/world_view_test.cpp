@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "render/world_draw_list.h"
+#include "engine/world_draw_list.h"
 
 namespace {
 
@@ -32,16 +32,16 @@ TEST(WorldView, ABrokenCameraStillMapsFinitely) {
 
 TEST(WorldDrawList, IsAnEngineServiceTheGameFillsAndClears) {
     engine::Engine engine;
-    EXPECT_EQ(engine.FindService<render::WorldDrawList>(), nullptr);  // nothing to draw by default
-    auto& list = engine.Service<render::WorldDrawList>();
+    EXPECT_EQ(engine.FindService<engine::WorldDrawList>(), nullptr);  // nothing to draw by default
+    auto& list = engine.Service<engine::WorldDrawList>();
     list.AddCircle({0, 0}, 1, {1, 0, 0, 1});
     list.AddLine({0, 0}, {1, 1}, 0.1f, {});
     list.AddPolygon({{0, 0}, {1, 0}, {0, 1}}, {});
     list.AddText({0, 2}, "12", 0.5f, {});
     ASSERT_EQ(list.Primitives().size(), 4u);
-    EXPECT_TRUE(std::holds_alternative<render::WorldCircle>(list.Primitives()[0]));
-    EXPECT_TRUE(std::holds_alternative<render::WorldText>(list.Primitives()[3]));
-    EXPECT_EQ(engine.FindService<render::WorldDrawList>(), &list);
+    EXPECT_TRUE(std::holds_alternative<engine::WorldCircle>(list.Primitives()[0]));
+    EXPECT_TRUE(std::holds_alternative<engine::WorldText>(list.Primitives()[3]));
+    EXPECT_EQ(engine.FindService<engine::WorldDrawList>(), &list);
     list.Clear();
     EXPECT_TRUE(list.Empty());
 }

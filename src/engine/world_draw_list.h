@@ -8,38 +8,36 @@
 #include "engine/math.h"
 
 namespace engine {
-class Engine;
-}
 
-namespace render {
+class Engine;
 
 // What part of the world the window shows: the camera's centre and how many world units fit from the
 // bottom to the top of the view. Width follows the view's aspect.
 struct WorldCamera {
-    engine::Vec2 Center{};
+    Vec2 Center{};
     float ViewHeight = 20.0f;
 };
 
 struct WorldCircle {
-    engine::Vec2 Center{};
+    Vec2 Center{};
     float Radius = 0.5f;
     engine::Color Color{};
     float Outline = 0.0f;  // ring width in world units; 0 fills the disc
 };
 struct WorldLine {
-    engine::Vec2 From{};
-    engine::Vec2 To{};
+    Vec2 From{};
+    Vec2 To{};
     float Width = 0.1f;
     engine::Color Color{};
 };
 // Convex, in either winding.
 struct WorldPolygon {
-    std::vector<engine::Vec2> Points;
+    std::vector<Vec2> Points;
     engine::Color Color{};
 };
 // One line of text centred on its position; Size is the glyph height in world units.
 struct WorldText {
-    engine::Vec2 Position{};
+    Vec2 Position{};
     std::string Text;
     float Size = 0.5f;
     engine::Color Color{};
@@ -47,7 +45,7 @@ struct WorldText {
 };
 
 // The world-space picture of a frame, drawn beneath every canvas in the phone-shaped area the canvases
-// use. The game owns it, as an engine service (`engine.Service<render::WorldDrawList>()`): it clears
+// use. The game owns it, as an engine service (`engine.Service<engine::WorldDrawList>()`): it clears
 // and refills it each frame; the renderer only reads it, in the order the primitives were added, and
 // draws nothing while it is empty. Headless runs fill it the same way and nobody draws it.
 class WorldDrawList {
@@ -55,7 +53,7 @@ public:
     using Primitive = std::variant<WorldCircle, WorldLine, WorldPolygon, WorldText>;
 
     WorldDrawList() = default;
-    explicit WorldDrawList(engine::Engine&) {}
+    explicit WorldDrawList(Engine&) {}
 
     WorldCamera Camera;
 
@@ -63,17 +61,16 @@ public:
     bool Empty() const { return items_.empty(); }
     const std::vector<Primitive>& Primitives() const { return items_; }
 
-    void AddCircle(engine::Vec2 center, float radius, engine::Color color, float outline = 0.0f) {
+    void AddCircle(Vec2 center, float radius, Color color, float outline = 0.0f) {
         items_.emplace_back(WorldCircle{center, radius, color, outline});
     }
-    void AddLine(engine::Vec2 from, engine::Vec2 to, float width, engine::Color color) {
+    void AddLine(Vec2 from, Vec2 to, float width, Color color) {
         items_.emplace_back(WorldLine{from, to, width, color});
     }
-    void AddPolygon(std::vector<engine::Vec2> points, engine::Color color) {
+    void AddPolygon(std::vector<Vec2> points, Color color) {
         items_.emplace_back(WorldPolygon{std::move(points), color});
     }
-    void AddText(engine::Vec2 position, std::string text, float size, engine::Color color,
-                 bool bold = false) {
+    void AddText(Vec2 position, std::string text, float size, Color color, bool bold = false) {
         items_.emplace_back(WorldText{position, std::move(text), size, color, bold});
     }
 
@@ -81,4 +78,4 @@ private:
     std::vector<Primitive> items_;
 };
 
-}  // namespace render
+}  // namespace engine
