@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// True when a uniform draw from [0, 100], both ends included, is at most randomChance: 100 always hits,
+// 0 hits only on an exact 0 draw.
+bool IsRandom(float randomChance);
+// Local time in 100-nanosecond ticks plus a random 31-bit number: unique across launches too.
+std::int64_t GetUniqueId();
+// Sets the layer of root and of every descendant.
+void SetLayerAllChildren(engine::GameObject* root, int layer);
+
+}  // namespace game
