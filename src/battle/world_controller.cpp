@@ -1,4 +1,5 @@
 #include "battle/world_controller.h"
+#include "units/tank_character.h"
 
 #include <fmt/format.h>
 
@@ -55,6 +56,8 @@ void WorldController::Awake() {
         });
     subscriptions += Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
     subscriptions += LevelController::LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
+    subscriptions +=
+        TankCharacter::TankHitDamage.Subscribe([this](BigNumber amount) { OnTankHitDamage(amount); });
 }
 
 void WorldController::OnDestroy() {

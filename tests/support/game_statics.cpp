@@ -25,6 +25,7 @@
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
 #include "units/character.h"
+#include "units/tank_character.h"
 
 namespace test {
 
@@ -46,6 +47,7 @@ void ResetGameStatics() {
     game::GameEvents::ResetStatics();
     game::Character::ResetStatics();
     game::CharacterFactory::ResetStatics();
+    game::TankCharacter::TankHitDamage.Clear();
     game::GameSettings::Reset();
     game::GameContent::Reset();
     platform::RemoteConfig::Reset();
