@@ -362,6 +362,14 @@ private:
 };
 
 // Reads all files into one catalogue; the first fault ends the reading with a LoadError.
+// Fails unless every named value of E has an entry, naming the first one missing.
+template <class E, class Seen>
+void RequireEveryValue(std::string_view file, std::string_view field, const Seen& seen) {
+    for (const EnumName<E>& value : EnumNames<E>::Names) {
+        if (!seen.contains(value.Value)) Fail(file, fmt::format("no entry for {} {}", field, value.Name));
+    }
+}
+
 class Reader {
 public:
     Reader(const std::map<std::string, std::string>& texts, Catalogue& out) : texts_(texts), out_(out) {}
@@ -581,10 +589,7 @@ private:
             f.Finish();
             out_.EventDatas.push_back(std::move(event));
         }
-        for (const EnumName<EventTypeEnum>& type : EnumNames<EventTypeEnum>::Names) {
-            if (!seen.contains(type.Value))
-                Fail(EVENTS_FILE, fmt::format("no entry for EventType {}", type.Name));
-        }
+        RequireEveryValue<EventTypeEnum>(EVENTS_FILE, "EventType", seen);
     }
 
     void ReadCards() {
@@ -732,10 +737,7 @@ private:
             }
             out_.PotionUnitUpgradeDatas.push_back(std::move(potion));
         }
-        for (const EnumName<PotionUpgrade>& upgrade : EnumNames<PotionUpgrade>::Names) {
-            if (!seen.contains(upgrade.Value))
-                Fail(POTIONS_FILE, fmt::format("no entry for Upgrade {}", upgrade.Name));
-        }
+        RequireEveryValue<PotionUpgrade>(POTIONS_FILE, "Upgrade", seen);
     }
 
     void ReadDailyTasks() {
