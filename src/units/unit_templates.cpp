@@ -4,8 +4,6 @@
 
 #include "battle/character_factory.h"
 #include "engine/engine.h"
-#include "engine/physics/collider_2d.h"
-#include "engine/physics/rigidbody_2d.h"
 #include "units/axe_character.h"
 #include "units/blade_character.h"
 #include "units/brick_character.h"
@@ -13,49 +11,14 @@
 #include "units/melee_controllers.h"
 #include "units/tank_character.h"
 #include "units/unarmed_character.h"
+#include "units/unit_parts.h"
 #include "units/weapon_spinner.h"
 
 namespace game {
 namespace {
 
-// The weapon circles just outside the body, so it meets enemies before the bodies bounce apart.
-constexpr float WEAPON_DISTANCE_FACTOR = 1.6f;
-constexpr float WEAPON_RADIUS_FACTOR = 0.6f;
 // The gold tank pays for enemies crowding it, not only for those touching its body.
 constexpr float TANK_AREA_FACTOR = 1.5f;
-
-void AddBody(engine::GameObject& root, engine::BodyType bodyType) {
-    root.AddComponentWith<engine::Rigidbody2D>([&](engine::Rigidbody2D& body) {
-        body.SetBodyType(bodyType);
-        body.Bullet = true;
-        body.FixedRotation = false;
-        body.LinearDamping = 0.0f;
-        body.AngularDamping = 0.0f;
-    });
-}
-
-engine::CircleCollider2D* AddShape(engine::GameObject& root, float radius) {
-    return root.AddComponentWith<engine::CircleCollider2D>([&](engine::CircleCollider2D& shape) {
-        shape.Radius = radius;
-        // Units keep their speed through every bounce.
-        shape.Bounciness = 1.0f;
-        shape.Friction = 0.0f;
-    });
-}
-
-engine::GameObject* AddTrigger(engine::GameObject& root, const char* name, engine::Vec2 at, float radius) {
-    engine::GameObject* child = root.Owner().CreateObject(name, &root);
-    child->SetLocalPosition(at);
-    child->AddComponentWith<engine::CircleCollider2D>([&](engine::CircleCollider2D& shape) {
-        shape.Radius = radius;
-        shape.IsTrigger = true;
-    });
-    return child;
-}
-
-engine::GameObject* AddWeapon(engine::GameObject& root, float radius) {
-    return AddTrigger(root, "weapon", {0.0f, radius * WEAPON_DISTANCE_FACTOR}, radius * WEAPON_RADIUS_FACTOR);
-}
 
 template <class Unit, class Controller, class Configure>
 void AddUnit(engine::GameObject& root, Configure&& configure) {
@@ -67,17 +30,17 @@ void AddUnit(engine::GameObject& root, Configure&& configure) {
 void BuildUnit(engine::GameObject& root, float radius, MeleeTemplateKind kind) {
     switch (kind) {
         case MeleeTemplateKind::Warrior: {
-            AddBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddShape(root, radius);
-            AddWeapon(root, radius)->AddComponent<WeaponSpinner>();
+            AddUnitBody(root, engine::BodyType::Dynamic);
+            auto* shape = AddUnitShape(root, radius);
+            AddUnitWeapon(root, radius)->AddComponent<WeaponSpinner>();
             AddUnit<MeleeCharacter, MeleeStateController>(
                 root, [&](MeleeCharacter& u) { u.CollisionShape = shape; });
             break;
         }
         case MeleeTemplateKind::Blade: {
-            AddBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddShape(root, radius);
-            engine::GameObject* weapon = AddWeapon(root, radius);
+            AddUnitBody(root, engine::BodyType::Dynamic);
+            auto* shape = AddUnitShape(root, radius);
+            engine::GameObject* weapon = AddUnitWeapon(root, radius);
             weapon->AddComponent<WeaponSpinner>();
             auto* blade = weapon->AddComponent<AxeCollider>();
             AddUnit<BladeCharacter, BladeStateController>(root, [&](BladeCharacter& u) {
@@ -88,9 +51,9 @@ void BuildUnit(engine::GameObject& root, float radius, MeleeTemplateKind kind) {
         }
         case MeleeTemplateKind::Axe: {
             // AxeCharacter turns the body kinematic itself when it starts.
-            AddBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddShape(root, radius);
-            auto* axe = AddWeapon(root, radius)->AddComponent<AxeCollider>();
+            AddUnitBody(root, engine::BodyType::Dynamic);
+            auto* shape = AddUnitShape(root, radius);
+            auto* axe = AddUnitWeapon(root, radius)->AddComponent<AxeCollider>();
             AddUnit<AxeCharacter, AxeStateController>(root, [&](AxeCharacter& u) {
                 u.CollisionShape = shape;
                 u.AxeCollider = axe;
@@ -98,24 +61,24 @@ void BuildUnit(engine::GameObject& root, float radius, MeleeTemplateKind kind) {
             break;
         }
         case MeleeTemplateKind::Tank: {
-            AddBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddShape(root, radius);
-            AddTrigger(root, "area", {}, radius * TANK_AREA_FACTOR);
+            AddUnitBody(root, engine::BodyType::Dynamic);
+            auto* shape = AddUnitShape(root, radius);
+            AddUnitTrigger(root, "area", {}, radius * TANK_AREA_FACTOR);
             AddUnit<TankCharacter, TankStateController>(root,
                                                         [&](TankCharacter& u) { u.CollisionShape = shape; });
             break;
         }
         case MeleeTemplateKind::Unarmed: {
-            AddBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddShape(root, radius);
+            AddUnitBody(root, engine::BodyType::Dynamic);
+            auto* shape = AddUnitShape(root, radius);
             AddUnit<UnarmedCharacter, MeleeStateController>(
                 root, [&](UnarmedCharacter& u) { u.CollisionShape = shape; });
             break;
         }
         case MeleeTemplateKind::Brick: {
             // Walls and chests never move; a static body lets the units bounce off without pushing them.
-            AddBody(root, engine::BodyType::Static);
-            auto* shape = AddShape(root, radius);
+            AddUnitBody(root, engine::BodyType::Static);
+            auto* shape = AddUnitShape(root, radius);
             engine::GameObject* sprite = root.Owner().CreateObject("sprite", &root);
             root.AddComponentWith<BrickCharacter>([&](BrickCharacter& u) {
                 u.CollisionShape = shape;
