@@ -4,6 +4,7 @@
 
 #include "battle/level_layouts.h"
 #include "economy/game_resources.h"
+#include "units/unit_templates.h"
 
 namespace game {
 namespace {
@@ -17,6 +18,7 @@ bool GameContent::Load(const std::filesystem::path& contentDir, std::string& err
     auto catalogue = std::make_unique<Catalogue>();
     if (!GameResources::LoadCatalogue(contentDir, *catalogue, error)) return false;
     Loaded() = std::move(catalogue);
+    RegisterUnitTemplates(*Loaded());
     LevelLayouts::LoadDirectory(contentDir / "levels");
     return true;
 }

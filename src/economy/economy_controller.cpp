@@ -414,7 +414,9 @@ int EconomyController::UpgradeLevel(int unitId, UpgradeType upgradeType) const {
 int EconomyController::UnitOrder(int unitId) const {
     // A kind not in the army (order -1) is priced as the first one, never cheaper.
     if (!Sources.GetUnitOrder) return 0;
-    return AtLeast(Sources.GetUnitOrder(unitId), 0, "army order");
+    const int order = Sources.GetUnitOrder(unitId);
+    if (order == -1) return 0;
+    return AtLeast(order, 0, "army order");
 }
 
 int EconomyController::RunLevel() const {

@@ -1,8 +1,10 @@
 #include "units/axe_character.h"
 
+#include "battle/camera_controller.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "units/unit_helpers.h"
 
 namespace game {
 
@@ -18,6 +20,22 @@ void AxeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
     // Becoming kinematic drops the launch velocity, so it is given back.
     const engine::Vec2 velocity = Rigidbody->Velocity();
     Rigidbody->SetBodyType(engine::BodyType::Kinematic);
+    Rigidbody->SetVelocity(velocity);
+}
+
+void AxeCharacter::FixedUpdate() {
+    MovableCharacter::FixedUpdate();
+    if (IsDead || Rigidbody == nullptr || CameraController == nullptr) return;
+    const engine::Vec2 low = CameraController->BottomLeftWorldPosition;
+    const engine::Vec2 high = CameraController->TopRightWorldPosition;
+    const float radius = BodyRadius(*this);
+    const engine::Vec2 at = Object().Position();
+    engine::Vec2 velocity = Rigidbody->Velocity();
+    // Only a velocity still heading out is turned, so an axe on the edge never shakes in place.
+    if ((at.x - radius < low.x && velocity.x < 0.0f) || (at.x + radius > high.x && velocity.x > 0.0f))
+        velocity.x = -velocity.x;
+    if ((at.y - radius < low.y && velocity.y < 0.0f) || (at.y + radius > high.y && velocity.y > 0.0f))
+        velocity.y = -velocity.y;
     Rigidbody->SetVelocity(velocity);
 }
 

@@ -25,6 +25,9 @@ public:
     game::AxeCollider* AxeCollider = nullptr;
 
     void InitializeCharacter(bool isHome, bool fromPool) override;
+    // A kinematic body meets no wall, so the axe turns back at the arena's edges itself; without it an
+    // axe would fly off the field and its level could never be cleared.
+    void FixedUpdate() override;
 };
 
 // The living enemy of `self` whose shape `other` is, or null.

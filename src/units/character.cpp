@@ -27,6 +27,13 @@ void Character::Awake() {
         GameResources = registry->GameResources;
         UserController = registry->UserController;
     }
+    // The battle's controllers, when the unit is made inside a battle; a builder may have set its own.
+    if (const GameController* game = GameController::Instance) {
+        if (SpawnController == nullptr) SpawnController = game->SpawnController;
+        if (EconomyController == nullptr) EconomyController = game->EconomyController;
+        if (CameraController == nullptr) CameraController = game->CameraController;
+        if (_worldController == nullptr) _worldController = game->WorldController;
+    }
     subscriptions += WorldController::UnitUpgraded.Subscribe(
         [this](int unitId, UpgradeType upgradeType) { OnUnitUpgraded(unitId, upgradeType); });
     subscriptions += SpawnController::RunFailed.Subscribe([this] { OnEndRound(); });
@@ -177,13 +184,15 @@ void Character::Poison(Character* poisonCharacter, double percentage) {
     if (DeadParticleSystem) DeadParticleSystem->StartColor = POISON_COLOR;
 }
 
+// The weapons and areas under the unit take its layer too, so they touch only the other side.
 void Character::SetLayer() {
-    Object().SetLayer(IsHome ? engine::PhysicsLayer::HOME_UNITS : engine::PhysicsLayer::AWAY_UNITS);
+    SetLayerAllChildren(&Object(),
+                        IsHome ? engine::PhysicsLayer::HOME_UNITS : engine::PhysicsLayer::AWAY_UNITS);
 }
 
 void Character::SetDungeonEnemy(bool isDungeonEnemy) {
     IsDungeonEnemy = isDungeonEnemy;
-    if (isDungeonEnemy) Object().SetLayer(engine::PhysicsLayer::DUNGEON_MOBS);
+    if (isDungeonEnemy) SetLayerAllChildren(&Object(), engine::PhysicsLayer::DUNGEON_MOBS);
 }
 
 void Character::AssignSpriteColors() {

@@ -110,8 +110,8 @@ public:
     float KnockbackChance = 0.0f;
     float KnockbackForce = 0.0f;
 
-    // Collaborators. The registry's are taken at creation; the battle ones are assigned by whoever
-    // builds the unit, so a unit without an economy keeps the statistics it was given.
+    // Collaborators, taken at creation from the registry and the running battle; a unit made outside a
+    // battle without an economy keeps the statistics it was given.
     game::SpawnController* SpawnController = nullptr;
     const CreativeLook* CreativeController = nullptr;
     const game::GameResources* GameResources = nullptr;

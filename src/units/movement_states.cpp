@@ -12,6 +12,7 @@
 #include "units/movable_character.h"
 #include "units/state_controller.h"
 #include "units/turn_towards.h"
+#include "units/unit_helpers.h"
 #include "units/util_targeting.h"
 
 namespace game {
@@ -33,19 +34,15 @@ Character* ClosestEnemy(const Character& character, float radius) {
         radius);
 }
 
-float Radius(const Character& character) {
-    return character.UnitData != nullptr ? character.UnitData->Radius : 0.0f;
-}
-
 // A dungeon mob joins the fight only once it is fully in view, so the player never loses to an enemy
 // off screen.
 bool DungeonEnemyMayAttack(Character& character) {
     if (!character.IsDungeonEnemy) return true;
-    if (!GameUtilities::IsDungeonEnemyInsideCamera(character.Object().Position(), Radius(character),
+    if (!GameUtilities::IsDungeonEnemyInsideCamera(character.Object().Position(), BodyRadius(character),
                                                    character.CameraController)) {
         return false;
     }
-    character.Object().SetLayer(engine::PhysicsLayer::AWAY_UNITS);
+    SetLayerAllChildren(&character.Object(), engine::PhysicsLayer::AWAY_UNITS);
     return true;
 }
 
@@ -79,7 +76,8 @@ void MoveState::FixedUpdate() {
     const engine::Vec2 toTarget = target->Object().Position() - position;
     const float distance = toTarget.Length();
     const engine::Vec2 dir = distance > MIN_DISTANCE ? toTarget * (1.0f / distance) : engine::Vec2{};
-    if (distance < unit.AttackDistance + Radius(unit) + Radius(*target) && DungeonEnemyMayAttack(unit)) {
+    if (distance < unit.AttackDistance + BodyRadius(unit) + BodyRadius(*target) &&
+        DungeonEnemyMayAttack(unit)) {
         _stateController->SetState<RotateState>();
     }
     engine::Rigidbody2D* body = unit.Rigidbody;

@@ -9,14 +9,9 @@
 #include "units/melee_attack_state.h"
 #include "units/movement_states.h"
 #include "units/state_controller.h"
+#include "units/unit_helpers.h"
 
 namespace game {
-
-namespace {
-float Radius(const Character& character) {
-    return character.UnitData != nullptr ? character.UnitData->Radius : 0.0f;
-}
-}  // namespace
 
 void TankCharacter::OnTriggerEnter2D(engine::Collider2D& other) {
     MeleeCharacter::OnTriggerEnter2D(other);
@@ -49,7 +44,7 @@ void TankMoveState::FixedUpdate() {
     }
     // The tank hits with its whole body, so its own radius is not part of the reach.
     const float distance = (target->Object().Position() - unit.Object().Position()).Length();
-    if (distance < unit.AttackDistance + Radius(*target)) {
+    if (distance < unit.AttackDistance + BodyRadius(*target)) {
         _stateController->SetState<AttackState>();
         return;
     }

@@ -4,9 +4,11 @@
 #include <limits>
 #include <ratio>
 
+#include "economy/catalogue_records.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "units/character.h"
 
 namespace game {
 
@@ -26,6 +28,10 @@ void SetLayerAllChildren(engine::GameObject* root, int layer) {
     if (root == nullptr) return;
     root->SetLayer(layer);
     for (engine::GameObject* child : root->Children()) SetLayerAllChildren(child, layer);
+}
+
+float BodyRadius(const Character& character) {
+    return character.UnitData != nullptr ? character.UnitData->Radius : 0.0f;
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@ class GameObject;
 
 namespace game {
 
+class Character;
+
 // True when a uniform draw from [0, 100], both ends included, is at most randomChance: 100 always hits,
 // 0 hits only on an exact 0 draw.
 bool IsRandom(float randomChance);
@@ -15,5 +17,7 @@ bool IsRandom(float randomChance);
 std::int64_t GetUniqueId();
 // Sets the layer of root and of every descendant.
 void SetLayerAllChildren(engine::GameObject* root, int layer);
+// The radius of the unit's body from its catalogue kind; 0 for a unit without one.
+float BodyRadius(const Character& character);
 
 }  // namespace game

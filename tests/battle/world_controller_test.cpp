@@ -36,6 +36,12 @@ class TestUnit : public Character {
 public:
     static BigNumber MaxHealthOf(int unitId) { return BigNumber(100 + 10 * unitId); }
 
+    // Keeps the health above: without an economy the base leaves a unit's statistics alone.
+    void Awake() override {
+        Character::Awake();
+        EconomyController = nullptr;
+    }
+
     void InitializeCharacter(bool isHome, bool fromPool) override {
         MaxHealth = Health = MaxHealthOf(UnitData ? UnitData->UnitId : 0);
         Character::InitializeCharacter(isHome, fromPool);

@@ -185,11 +185,17 @@ TEST_F(EconomyFormulas, UpgradeCostsFollowTheConfigurationAndTheRunStateOfEachKi
 
 TEST_F(EconomyFormulas, BadRunReadingsArePricedAsAFreshKindAndNeverCheaper) {
     engine::LogCapture log;
-    SetArmy(-4, -1);  // -1 is how the run state answers for a kind not in the army
+    SetArmy(-4, -2);  // no level or order the run state ever answers
     EXPECT_EQ(Economy().GetUpgradeCost(game::WARRIOR_UNIT_ID, UpgradeType::Power), BigNumber(4));
     EXPECT_EQ(Economy().GetUpgradeCost(game::WARRIOR_UNIT_ID, static_cast<UpgradeType>(9)),
               BigNumber::Largest());
     EXPECT_GE(log.Count(engine::LogLevel::Warning), 3);
+
+    // -1 is how the run state answers for a kind not in the army: priced as the first, and no warning.
+    engine::LogCapture quiet;
+    SetArmy(0, -1);
+    EXPECT_EQ(Economy().GetUpgradeCost(game::WARRIOR_UNIT_ID, UpgradeType::Power), BigNumber(4));
+    EXPECT_EQ(quiet.Count(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(EconomyFormulas, RoundCostDropsTheFractionBelowAThousandOnly) {
