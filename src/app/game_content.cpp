@@ -17,6 +17,9 @@ std::unique_ptr<Catalogue>& Loaded() {
 bool GameContent::Load(const std::filesystem::path& contentDir, std::string& error) {
     auto catalogue = std::make_unique<Catalogue>();
     if (!GameResources::LoadCatalogue(contentDir, *catalogue, error)) return false;
+    if (!UnitTemplateDefs::Load(contentDir / "unit_templates.json", error)) return false;
+    error = CheckMeleeTemplates(*catalogue);
+    if (!error.empty()) return false;
     Loaded() = std::move(catalogue);
     RegisterUnitTemplates(*Loaded());
     LevelLayouts::LoadDirectory(contentDir / "levels");

@@ -71,8 +71,8 @@ public:
     }
 
     // The tint every sprite takes while poisoned, and the home side's tint without creative colours.
-    static constexpr engine::Color POISON_COLOR{0.45f, 0.85f, 0.25f, 1.0f};
-    static constexpr engine::Color HOME_DEFAULT_COLOR{0.30f, 0.62f, 1.0f, 1.0f};
+    static constexpr engine::Color POISON_COLOR{78 / 255.0f, 197 / 255.0f, 25 / 255.0f, 1.0f};
+    static constexpr engine::Color HOME_DEFAULT_COLOR{98 / 255.0f, 176 / 255.0f, 1.0f, 1.0f};
     // Health at or below this counts as none: BigNumber arithmetic leaves crumbs.
     static constexpr double DEATH_HEALTH = 0.01;
 

@@ -1,5 +1,8 @@
 #include "units/unit_templates.h"
 
+#include <fmt/format.h>
+
+#include <numbers>
 #include <unordered_map>
 
 #include "battle/character_factory.h"
@@ -17,72 +20,111 @@
 namespace game {
 namespace {
 
-// The gold tank pays for enemies crowding it, not only for those touching its body.
-constexpr float TANK_AREA_FACTOR = 1.5f;
-
 template <class Unit, class Controller, class Configure>
-void AddUnit(engine::GameObject& root, Configure&& configure) {
-    root.AddComponentWith<Unit>(std::forward<Configure>(configure));
+Unit* AddUnit(engine::GameObject& root, Configure&& configure) {
+    Unit* unit = root.AddComponentWith<Unit>(std::forward<Configure>(configure));
     // The controller looks up the unit when it creates its states, so it comes second.
     root.AddComponent<Controller>();
+    return unit;
 }
 
-void BuildUnit(engine::GameObject& root, float radius, MeleeTemplateKind kind) {
+// The body with the template's mass and bounce.
+engine::CircleCollider2D* AddBody(engine::GameObject& root, const UnitTemplateDef& def, float radius,
+                                  engine::BodyType bodyType) {
+    AddUnitBody(root, bodyType);
+    if (auto* body = root.GetComponent<engine::Rigidbody2D>()) body->Mass = def.Mass;
+    auto* shape = AddUnitShape(root, radius);
+    shape->Bounciness = def.Bounciness;
+    shape->Friction = def.Friction;
+    return shape;
+}
+
+// The weapon children of the template, each at its angle round the unit.
+std::vector<engine::GameObject*> AddWeapons(engine::GameObject& root, const UnitTemplateDef& def,
+                                            float radius) {
+    std::vector<engine::GameObject*> weapons;
+    for (const WeaponDef& weapon : def.Weapons) {
+        const float angle = weapon.Angle * std::numbers::pi_v<float> / 180.0f;
+        const float distance = weapon.Distance * radius;
+        // Angles turn from the up axis towards the left, as rotations about the screen axis do.
+        const engine::Vec2 at{-std::sin(angle) * distance, std::cos(angle) * distance};
+        weapons.push_back(AddUnitTrigger(root, "weapon", at, weapon.Radius * radius));
+    }
+    return weapons;
+}
+
+void AddSpinners(const std::vector<engine::GameObject*>& weapons) {
+    for (engine::GameObject* weapon : weapons) weapon->AddComponent<WeaponSpinner>();
+}
+
+// The first sprite takes the side's tint; the second tells the kinds apart.
+void SetSprites(Character& unit, const UnitTemplateDef& def) {
+    unit.SpriteRenderers = {CharacterSprite{def.BodyColor}, CharacterSprite{def.MarkColor}};
+    unit.DeadParticleSystem = CharacterDeathEffect{def.BodyColor};
+}
+
+void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& def, MeleeTemplateKind kind) {
     switch (kind) {
         case MeleeTemplateKind::Warrior: {
-            AddUnitBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddUnitShape(root, radius);
-            AddUnitWeapon(root, radius)->AddComponent<WeaponSpinner>();
-            AddUnit<MeleeCharacter, MeleeStateController>(
-                root, [&](MeleeCharacter& u) { u.CollisionShape = shape; });
+            auto* shape = AddBody(root, def, radius, def.BodyType);
+            AddSpinners(AddWeapons(root, def, radius));
+            AddUnit<MeleeCharacter, MeleeStateController>(root, [&](MeleeCharacter& u) {
+                u.CollisionShape = shape;
+                SetSprites(u, def);
+            });
             break;
         }
         case MeleeTemplateKind::Blade: {
-            AddUnitBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddUnitShape(root, radius);
-            engine::GameObject* weapon = AddUnitWeapon(root, radius);
-            weapon->AddComponent<WeaponSpinner>();
-            auto* blade = weapon->AddComponent<AxeCollider>();
+            auto* shape = AddBody(root, def, radius, def.BodyType);
+            std::vector<AxeCollider*> blades;
+            for (engine::GameObject* weapon : AddWeapons(root, def, radius)) {
+                weapon->AddComponent<WeaponSpinner>();
+                blades.push_back(weapon->AddComponent<AxeCollider>());
+            }
             AddUnit<BladeCharacter, BladeStateController>(root, [&](BladeCharacter& u) {
                 u.CollisionShape = shape;
-                u.AxeColliders = {blade};
+                u.AxeColliders = blades;
+                SetSprites(u, def);
             });
             break;
         }
         case MeleeTemplateKind::Axe: {
-            // AxeCharacter turns the body kinematic itself when it starts.
-            AddUnitBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddUnitShape(root, radius);
-            auto* axe = AddUnitWeapon(root, radius)->AddComponent<AxeCollider>();
+            // AxeCharacter turns the body kinematic itself once it is launched. The axe does not spin: it
+            // cuts whatever it meets along the unit's flight.
+            auto* shape = AddBody(root, def, radius, engine::BodyType::Dynamic);
+            auto* axe = AddWeapons(root, def, radius).front()->AddComponent<AxeCollider>();
             AddUnit<AxeCharacter, AxeStateController>(root, [&](AxeCharacter& u) {
                 u.CollisionShape = shape;
                 u.AxeCollider = axe;
+                SetSprites(u, def);
             });
             break;
         }
         case MeleeTemplateKind::Tank: {
-            AddUnitBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddUnitShape(root, radius);
-            AddUnitTrigger(root, "area", {}, radius * TANK_AREA_FACTOR);
-            AddUnit<TankCharacter, TankStateController>(root,
-                                                        [&](TankCharacter& u) { u.CollisionShape = shape; });
+            auto* shape = AddBody(root, def, radius, def.BodyType);
+            if (def.AreaRadius > 0.0f) AddUnitTrigger(root, "area", {}, radius * def.AreaRadius);
+            AddUnit<TankCharacter, TankStateController>(root, [&](TankCharacter& u) {
+                u.CollisionShape = shape;
+                SetSprites(u, def);
+            });
             break;
         }
         case MeleeTemplateKind::Unarmed: {
-            AddUnitBody(root, engine::BodyType::Dynamic);
-            auto* shape = AddUnitShape(root, radius);
-            AddUnit<UnarmedCharacter, MeleeStateController>(
-                root, [&](UnarmedCharacter& u) { u.CollisionShape = shape; });
+            auto* shape = AddBody(root, def, radius, def.BodyType);
+            AddUnit<UnarmedCharacter, MeleeStateController>(root, [&](UnarmedCharacter& u) {
+                u.CollisionShape = shape;
+                SetSprites(u, def);
+            });
             break;
         }
         case MeleeTemplateKind::Brick: {
             // Walls and chests never move; a static body lets the units bounce off without pushing them.
-            AddUnitBody(root, engine::BodyType::Static);
-            auto* shape = AddUnitShape(root, radius);
+            auto* shape = AddBody(root, def, radius, engine::BodyType::Static);
             engine::GameObject* sprite = root.Owner().CreateObject("sprite", &root);
             root.AddComponentWith<BrickCharacter>([&](BrickCharacter& u) {
                 u.CollisionShape = shape;
                 u.SpriteRenderer = sprite;
+                SetSprites(u, def);
             });
             break;
         }
@@ -93,46 +135,66 @@ void BuildUnit(engine::GameObject& root, float radius, MeleeTemplateKind kind) {
 
 }  // namespace
 
-MeleeTemplateKind MeleeTemplateKindOf(const std::string& templateName) {
+MeleeTemplateKind MeleeTemplateKindOf(const std::string& className) {
     static const std::unordered_map<std::string, MeleeTemplateKind> kinds = {
-        {"Warrior", MeleeTemplateKind::Warrior},
-        {"Grunt", MeleeTemplateKind::Warrior},
-        {"Ogre", MeleeTemplateKind::Warrior},
-        {"CryptGrunt", MeleeTemplateKind::Warrior},
-        {"CryptOgre", MeleeTemplateKind::Warrior},
-        {"BossIronGolem", MeleeTemplateKind::Warrior},
-        {"BossBrassKing", MeleeTemplateKind::Warrior},
-        {"Blade", MeleeTemplateKind::Blade},
-        {"Axeman", MeleeTemplateKind::Axe},
-        {"BossAxeWarlord", MeleeTemplateKind::Axe},
-        {"GoldTank", MeleeTemplateKind::Tank},
-        {"Brute", MeleeTemplateKind::Unarmed},
-        {"CryptBrute", MeleeTemplateKind::Unarmed},
-        {"TreasureChest", MeleeTemplateKind::Brick},
-        {"BrickWall", MeleeTemplateKind::Brick},
-        {"SteelWall", MeleeTemplateKind::Brick},
+        {"Warrior", MeleeTemplateKind::Warrior}, {"Blade", MeleeTemplateKind::Blade},
+        {"Axe", MeleeTemplateKind::Axe},         {"Tank", MeleeTemplateKind::Tank},
+        {"Brick", MeleeTemplateKind::Brick},     {"Unarmed", MeleeTemplateKind::Unarmed},
     };
-    const auto found = kinds.find(templateName);
+    const auto found = kinds.find(className);
     return found == kinds.end() ? MeleeTemplateKind::None : found->second;
 }
 
-engine::Prefab MakeMeleeUnitPrefab(const UnitData& unitData, MeleeTemplateKind kind) {
+engine::Prefab MakeMeleeUnitPrefab(const UnitData& unitData, const UnitTemplateDef& def) {
     const float radius = unitData.Radius;
-    // The pool keys by name; the id keeps two kinds sharing a template name apart.
-    return engine::Prefab{unitData.Template + "#" + std::to_string(unitData.UnitId),
-                          [radius, kind](engine::GameObject& root) { BuildUnit(root, radius, kind); }};
+    const MeleeTemplateKind kind = MeleeTemplateKindOf(def.Class);
+    // The pool keys by name; the id keeps two kinds sharing a template apart.
+    return engine::Prefab{
+        unitData.Template + "#" + std::to_string(unitData.UnitId),
+        [radius, def, kind](engine::GameObject& root) { BuildUnit(root, radius, def, kind); }};
 }
+
+namespace {
+
+// Empty when the kind can be built from its definition; otherwise what is wrong with it.
+std::string CheckMeleeTemplate(const UnitData& unitData, const UnitTemplateDef* def) {
+    const std::string unit = fmt::format("units.json: unit {} ({})", unitData.UnitId, unitData.Name);
+    if (def == nullptr) return fmt::format("{}: no unit template '{}'", unit, unitData.Template);
+    const MeleeTemplateKind kind = MeleeTemplateKindOf(def->Class);
+    if (kind == MeleeTemplateKind::None)
+        return fmt::format("{}: unit template '{}' has class '{}', which no melee unit is built from", unit,
+                           def->Name, def->Class);
+    const std::size_t weapons = def->Weapons.size();
+    const bool armed = kind == MeleeTemplateKind::Warrior || kind == MeleeTemplateKind::Blade;
+    if (armed && weapons == 0) return fmt::format("{}: a {} needs at least one weapon", unit, def->Class);
+    if (kind == MeleeTemplateKind::Axe && weapons != 1)
+        return fmt::format("{}: an Axe carries exactly one weapon", unit);
+    if (!armed && kind != MeleeTemplateKind::Axe && weapons != 0)
+        return fmt::format("{}: a {} carries no weapon", unit, def->Class);
+    return {};
+}
+
+}  // namespace
 
 int RegisterUnitTemplates(const Catalogue& catalogue) {
     int registered = 0;
     for (const UnitData& unitData : catalogue.UnitDatas) {
         if (unitData.CharacterType == CharacterType::Ranged) continue;
-        const MeleeTemplateKind kind = MeleeTemplateKindOf(unitData.Template);
-        if (kind == MeleeTemplateKind::None) continue;
-        CharacterFactory::Register(unitData.UnitId, MakeMeleeUnitPrefab(unitData, kind));
+        const UnitTemplateDef* def = UnitTemplateDefs::Find(unitData.Template);
+        if (!CheckMeleeTemplate(unitData, def).empty()) continue;
+        CharacterFactory::Register(unitData.UnitId, MakeMeleeUnitPrefab(unitData, *def));
         ++registered;
     }
     return registered;
+}
+
+std::string CheckMeleeTemplates(const Catalogue& catalogue) {
+    for (const UnitData& unitData : catalogue.UnitDatas) {
+        if (unitData.CharacterType == CharacterType::Ranged) continue;
+        std::string fault = CheckMeleeTemplate(unitData, UnitTemplateDefs::Find(unitData.Template));
+        if (!fault.empty()) return fault;
+    }
+    return {};
 }
 
 }  // namespace game

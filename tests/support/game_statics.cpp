@@ -26,6 +26,7 @@
 #include "profile/user_controller.h"
 #include "units/character.h"
 #include "units/tank_character.h"
+#include "units/unit_template_defs.h"
 
 namespace test {
 
@@ -47,6 +48,7 @@ void ResetGameStatics() {
     game::GameEvents::ResetStatics();
     game::Character::ResetStatics();
     game::CharacterFactory::ResetStatics();
+    game::UnitTemplateDefs::ResetStatics();
     game::TankCharacter::TankHitDamage.Clear();
     game::GameSettings::Reset();
     game::GameContent::Reset();
