@@ -3,10 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_content.h"
-#include "battle/battle_fixture.h"
-#include "battle/character_factory.h"
-#include "economy/game_resources.h"
+#include "battle/content_battle_fixture.h"
 #include "units/character.h"
 
 namespace {
@@ -36,54 +33,15 @@ struct BattleOutcome {
     std::vector<Death> deaths;
 };
 
-// The real catalogue and unit templates in the real gameplay scene: the home army spawned from the pool,
-// the enemies and walls placed in the level as a layout places them.
-class MeleeBattleTest : public battle_test::BattleTest {
+// The home army spawned from the pool against enemies and walls placed in the level.
+class MeleeBattleTest : public battle_test::ContentBattleTest {
 protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(game::GameContent::Load(BRASSMOOR_SOURCE_DIR "/data", error)) << error;
-        ASSERT_TRUE(game::ControllerManager::Instance->GameResources->SetCatalogue(
-            *game::GameContent::LoadedCatalogue(), error))
-            << error;
-        // An empty first level; the test places the enemies itself.
-        game::LevelLayouts::Register("Levels/Level1", game::LevelLayouts::MakeLayout("Level1"));
-    }
-
-    game::Character* PlaceEnemy(int unitId, Vec2 at) {
-        const engine::Prefab* prefab = game::CharacterFactory::Find(unitId);
-        EXPECT_NE(prefab, nullptr) << "no template for unit " << unitId;
-        if (prefab == nullptr) return nullptr;
-        engine::GameObject* object = engine->Instantiate(*prefab, &OnField()->Object());
-        object->SetPosition(at);
-        auto* enemy = object->GetComponent<game::Character>();
-        enemy->UnitData = game::ControllerManager::Instance->GameResources->GetUnitData(unitId);
-        enemy->InitializeCharacter(false, false);
-        OnField()->Characters.emplace_back(enemy);
-        return enemy;
-    }
-
-    static int Alive(const std::vector<engine::Handle<game::Character>>& side) {
-        int alive = 0;
-        for (const auto& unit : side) {
-            const game::Character* c = unit.Get();
-            if (c && !c->IsDead) ++alive;
-        }
-        return alive;
-    }
-
     BattleOutcome Fight(std::uint32_t seed) {
         BattleOutcome outcome;
         engine::Random::InitState(seed);
         StartRun(game::GameType::Default);
         if (HasFatalFailure() || OnField() == nullptr) return outcome;
-        const game::CameraController& camera = *Game().CameraController;
-        const Vec2 low = camera.BottomLeftWorldPosition;
-        const Vec2 high = camera.TopRightWorldPosition;
-        const auto at = [&](float u, float v) {
-            return Vec2{low.x + (high.x - low.x) * u, low.y + (high.y - low.y) * v};
-        };
+        const auto at = [this](float u, float v) { return ArenaPoint(u, v); };
         // A wall line across the middle with gaps, and two ranks of enemies behind it.
         for (float u : {0.15f, 0.35f, 0.65f, 0.85f}) PlaceEnemy(BRICK_WALL, at(u, 0.55f));
         const int enemies[] = {GRUNT, BRUTE, AXEMAN, GRUNT, OGRE, BRUTE, GRUNT, AXEMAN};

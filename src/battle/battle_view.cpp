@@ -1,0 +1,149 @@
+#include "battle/battle_view.h"
+
+#include <algorithm>
+
+#include "battle/camera_controller.h"
+#include "economy/catalogue_records.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/time.h"
+#include "engine/world_draw_list.h"
+#include "units/axe_character.h"
+#include "units/brick_character.h"
+#include "units/character.h"
+#include "units/movable_character.h"
+#include "units/unit_helpers.h"
+#include "units/unit_template_defs.h"
+#include "units/weapon_spinner.h"
+
+namespace game {
+namespace {
+
+// The side's colour when a unit has no sprite to carry it.
+engine::Color SideColor(const Character& unit) {
+    if (!unit.SpriteRenderers.empty()) return unit.SpriteRenderers.front().Color;
+    return unit.IsHome ? Character::HOME_DEFAULT_COLOR : engine::Color{1.0f, 0.35f, 0.3f, 1.0f};
+}
+
+engine::Color MarkColor(const Character& unit) {
+    if (unit.SpriteRenderers.size() > 1) return unit.SpriteRenderers[1].Color;
+    return engine::Color{0.1f, 0.1f, 0.12f, 1.0f};
+}
+
+engine::Color WeaponColor(const Character& unit) {
+    const UnitTemplateDef* def = unit.UnitData ? UnitTemplateDefs::Find(unit.UnitData->Template) : nullptr;
+    return def != nullptr ? def->WeaponColor : engine::Color{0.85f, 0.87f, 0.9f, 1.0f};
+}
+
+float TriggerRadius(const engine::GameObject& object) {
+    const auto* circle = object.GetComponent<engine::CircleCollider2D>();
+    return circle != nullptr ? circle->Radius : 0.1f;
+}
+
+void DrawWeapon(engine::WorldDrawList& list, engine::Vec2 centre, const engine::GameObject& weapon,
+                engine::Color colour) {
+    const engine::Vec2 at = weapon.Position();
+    const float radius = TriggerRadius(weapon);
+    list.AddLine(centre, at, radius * 0.35f, colour);
+    list.AddCircle(at, radius, BattleView::OUTLINE_COLOR);
+    list.AddCircle(at, radius * 0.8f, colour);
+}
+
+}  // namespace
+
+void BattleView::Awake() {
+    subscriptions += Character::CharacterSpawned.Subscribe([this](Character* unit) {
+        const bool known =
+            std::any_of(units.begin(), units.end(),
+                        [unit](const engine::Handle<Character>& h) { return h.Get() == unit; });
+        if (!known) units.emplace_back(unit);
+    });
+    subscriptions += Character::CharacterDied.Subscribe([this](Character* unit) {
+        const float radius = std::max(BodyRadius(*unit), 0.1f);
+        bursts.push_back({unit->Object().Position(), radius, SideColor(*unit), engine::Time::GameTime()});
+    });
+}
+
+void BattleView::OnDestroy() {
+    subscriptions.Clear();
+    // The list outlives the battle; leaving it filled would keep the last frame on screen in the menu.
+    Object().Owner().Service<engine::WorldDrawList>().Clear();
+}
+
+void BattleView::LateUpdate() {
+    engine::WorldDrawList& list = Object().Owner().Service<engine::WorldDrawList>();
+    list.Clear();
+    DrawArena(list);
+    std::erase_if(units, [](const engine::Handle<Character>& h) { return h.Get() == nullptr; });
+    // Walls and chests first, so moving units pass over them.
+    for (const bool walls : {true, false}) {
+        for (const engine::Handle<Character>& handle : units) {
+            const Character* unit = handle.Get();
+            if (unit == nullptr || unit->IsDead || !unit->Object().ActiveInHierarchy()) continue;
+            if ((dynamic_cast<const BrickCharacter*>(unit) != nullptr) == walls) DrawUnit(list, *unit);
+        }
+    }
+    DrawBursts(list);
+}
+
+void BattleView::DrawArena(engine::WorldDrawList& list) const {
+    if (Camera == nullptr) return;
+    const engine::Vec2 a = Camera->BottomLeftWorldPosition;
+    const engine::Vec2 b = Camera->BottomRightWorldPosition;
+    const engine::Vec2 c = Camera->TopRightWorldPosition;
+    const engine::Vec2 d = Camera->TopLeftWorldPosition;
+    list.AddPolygon({a, b, c, d}, ARENA_COLOR);
+    const float edge = std::max(0.04f, (c.y - a.y) * 0.006f);
+    list.AddLine(a, b, edge, ARENA_EDGE_COLOR);
+    list.AddLine(b, c, edge, ARENA_EDGE_COLOR);
+    list.AddLine(c, d, edge, ARENA_EDGE_COLOR);
+    list.AddLine(d, a, edge, ARENA_EDGE_COLOR);
+}
+
+void BattleView::DrawUnit(engine::WorldDrawList& list, const Character& unit) const {
+    const engine::Vec2 at = unit.Object().Position();
+    const float radius = std::max(BodyRadius(unit), 0.05f);
+    const engine::Color side = SideColor(unit);
+    if (dynamic_cast<const BrickCharacter*>(&unit) != nullptr) {
+        // A wall is a block in its own colour with the side's tint as its rim.
+        const float h = radius * 0.92f;
+        list.AddPolygon(
+            {{at.x - h, at.y - h}, {at.x + h, at.y - h}, {at.x + h, at.y + h}, {at.x - h, at.y + h}}, side);
+        const float inner = h * 0.8f;
+        list.AddPolygon({{at.x - inner, at.y - inner},
+                         {at.x + inner, at.y - inner},
+                         {at.x + inner, at.y + inner},
+                         {at.x - inner, at.y + inner}},
+                        MarkColor(unit));
+        return;
+    }
+    const engine::Color weapon = WeaponColor(unit);
+    if (const auto* axe = dynamic_cast<const AxeCharacter*>(&unit); axe && axe->AxeCollider) {
+        DrawWeapon(list, at, axe->AxeCollider->Object(), weapon);
+    }
+    if (const auto* mobile = dynamic_cast<const MovableCharacter*>(&unit)) {
+        for (const WeaponSpinner* spinner : mobile->WeaponSpinners)
+            DrawWeapon(list, at, spinner->Object(), weapon);
+    }
+    list.AddCircle(at, radius * 1.08f, OUTLINE_COLOR);
+    list.AddCircle(at, radius, side);
+    list.AddCircle(at, radius * 0.5f, MarkColor(unit));
+    if (const auto* mobile = dynamic_cast<const MovableCharacter*>(&unit); mobile && mobile->IsStunned) {
+        list.AddCircle(at, radius * 1.3f, STUN_COLOR, radius * 0.12f);
+    }
+}
+
+void BattleView::DrawBursts(engine::WorldDrawList& list) {
+    const double now = engine::Time::GameTime();
+    std::erase_if(bursts, [now](const Burst& b) { return now - b.Start >= DEATH_BURST_SECONDS; });
+    for (const Burst& burst : bursts) {
+        const float t = static_cast<float>((now - burst.Start) / DEATH_BURST_SECONDS);
+        engine::Color colour = burst.Color;
+        colour.a *= 1.0f - t;
+        const float radius = burst.Radius * (1.0f + (DEATH_BURST_GROWTH - 1.0f) * t);
+        list.AddCircle(burst.At, radius, colour, burst.Radius * 0.25f * (1.0f - t) + 0.01f);
+    }
+}
+
+}  // namespace game

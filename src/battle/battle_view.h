@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/life.h"
+#include "engine/math.h"
+
+namespace engine {
+class WorldDrawList;
+}
+
+namespace game {
+
+class CameraController;
+class Character;
+
+// Draws the battle into the engine's world draw list once per frame: the arena, every living unit as a
+// ball in its side's tint with its kind's mark and its weapons, and a short burst where a unit died.
+// It only reads the battle; headless runs fill the list the same way and nobody draws it.
+class BattleView : public engine::Component {
+public:
+    // How long a death burst shows, in game seconds, and how far it grows, in body radii.
+    static constexpr float DEATH_BURST_SECONDS = 0.45f;
+    static constexpr float DEATH_BURST_GROWTH = 2.5f;
+
+    static constexpr engine::Color ARENA_COLOR{0.13f, 0.15f, 0.19f, 1.0f};
+    static constexpr engine::Color ARENA_EDGE_COLOR{0.33f, 0.37f, 0.45f, 1.0f};
+    static constexpr engine::Color OUTLINE_COLOR{0.05f, 0.06f, 0.08f, 0.9f};
+    static constexpr engine::Color STUN_COLOR{1.0f, 0.86f, 0.25f, 1.0f};
+
+    // The arena's corners come from it; without one only the units are drawn.
+    CameraController* Camera = nullptr;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    struct Burst {
+        engine::Vec2 At;
+        float Radius;
+        engine::Color Color;
+        double Start;
+    };
+
+    void DrawArena(engine::WorldDrawList& list) const;
+    void DrawUnit(engine::WorldDrawList& list, const Character& unit) const;
+    void DrawBursts(engine::WorldDrawList& list);
+
+    std::vector<engine::Handle<Character>> units;
+    std::vector<Burst> bursts;
+    engine::SubscriptionBag subscriptions;
+};
+
+}  // namespace game
