@@ -94,3 +94,28 @@ TEST_F(MeleeBattleTest, ABattleRunsUntilOneSideIsDeadAndASeedRepeatsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeleeBattleTest, AGameSpeedChangeKeepsHealthFractionsAndSpeedsUpAttacks) {
+    StartRun(game::GameType::Default);
+    ASSERT_FALSE(HasFatalFailure());
+    game::Character* grunt = PlaceEnemy(GRUNT, ArenaPoint(0.5f, 0.8f));
+    Game().SpawnController->SpawnCharacter(true, WARRIOR, 1);
+    game::Character* warrior = Game().SpawnController->HomeCharacters.front().Get();
+    ASSERT_NE(warrior, nullptr);
+    warrior->Health = warrior->MaxHealth * game::BigNumber(0.25);
+    grunt->Health = grunt->MaxHealth * game::BigNumber(0.5);
+    const double homeAttack = warrior->AttackSpeed;
+    const double awayAttack = grunt->AttackSpeed;
+    const game::BigNumber awayHealth = grunt->Health;
+
+    Game().EconomyController->SetGameSpeed(2.0f);
+
+    EXPECT_NEAR((warrior->Health / warrior->MaxHealth).ToDouble(), 0.25, 1e-9);
+    EXPECT_EQ(grunt->Health, awayHealth) << "an enemy's health is set once, at its start";
+    EXPECT_NEAR(warrior->AttackSpeed, 2.0 * homeAttack, 1e-9);
+    EXPECT_NEAR(grunt->AttackSpeed, 2.0 * awayAttack, 1e-9);
+}
+
+}  // namespace
