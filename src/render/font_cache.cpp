@@ -29,12 +29,15 @@ FontCache::FontCache(std::filesystem::path regular, std::filesystem::path bold) 
     regular_ = ReadFile(regular);
     bold_ = ReadFile(bold);
     if (regular_.empty() && bold_.empty()) {
-        engine::Log::Warning("Font {} could not be read; texts are not drawn", regular.string());
+        engine::Log::Error(
+            "Font {} could not be read; texts are not drawn (the font comes with the package {})",
+            regular.string(), FONT_PACKAGE);
     } else if (regular_.empty()) {
-        engine::Log::Warning("Font {} could not be read; using the bold face for all texts",
-                             regular.string());
+        engine::Log::Warning("Font {} could not be read (package {}); using the bold face for all texts",
+                             regular.string(), FONT_PACKAGE);
     } else if (bold_.empty()) {
-        engine::Log::Warning("Font {} could not be read; bold texts use the regular face", bold.string());
+        engine::Log::Warning("Font {} could not be read (package {}); bold texts use the regular face",
+                             bold.string(), FONT_PACKAGE);
     }
 }
 

@@ -15,6 +15,8 @@ namespace render {
 
 inline constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* DEFAULT_BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The Debian package the default faces come from; named when they are missing.
+inline constexpr const char* FONT_PACKAGE = "fonts-dejavu-core";
 
 // Fonts by pixel size and boldness. The files are read once into memory, so a new size costs no disk
 // access; the least recently used sizes are closed beyond a limit. A missing file is logged once and

@@ -118,7 +118,7 @@ TEST(FontCache, MeasuresWithTheRealFontAndStretchesHugeSizes) {
     EXPECT_EQ(fonts.Width("Hello", 1, false), 0.0f);  // too small to draw
 }
 
-TEST(FontCache, MissingFontsMeanNoTextsAndOneWarning) {
+TEST(FontCache, MissingFontsMeanNoTextsAndOneMessageNamingThePackage) {
     engine::LogCapture log;
     render::FontCache fonts("/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf");
     EXPECT_FALSE(fonts.Available());
@@ -133,6 +133,7 @@ TEST(FontCache, MissingFontsMeanNoTextsAndOneWarning) {
         painter.EndFrame();
     }
     EXPECT_EQ(log.Count("could not be read"), 1);
+    EXPECT_EQ(log.Count(render::FONT_PACKAGE), 1);
     EXPECT_EQ(log.Count("texts are not drawn"), 2);  // the file, then the painter's first frame
 }
 
