@@ -10,6 +10,10 @@ class SceneLoadingController;
 class PWPopupController;
 class GameResources;
 class ConfigController;
+class AudioController;
+class VibrationController;
+class NotificationController;
+class CountryFlagController;
 
 // The registry of app-wide controllers: one per process, created in the starter scene and kept across
 // every scene change. Other components copy the references they need from Instance when created.
@@ -24,7 +28,11 @@ public:
     game::UserController* UserController = nullptr;
     game::ConfigController* ConfigController = nullptr;
     game::SceneLoadingController* SceneLoadingController = nullptr;
+    game::AudioController* AudioController = nullptr;
     game::PWPopupController* PopupController = nullptr;
+    game::VibrationController* VibrationController = nullptr;
+    game::NotificationController* NotificationController = nullptr;
+    game::CountryFlagController* CountryFlagController = nullptr;
     game::GameResources* GameResources = nullptr;
 
     // Launch settings, then the single-instance rule.

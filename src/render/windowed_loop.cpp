@@ -14,6 +14,7 @@
 #include "engine/time.h"
 #include "render/input_bridge.h"
 #include "render/renderer.h"
+#include "render/sdl_audio_sink.h"
 #include "render/window.h"
 
 namespace render {
@@ -72,6 +73,8 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options) {
     std::unique_ptr<Window> window = Window::Open(config);
     if (!window) return 1;
     Renderer renderer(*window);
+    // Sound plays through the device while the window is open; headless runs stay silent.
+    ScopedSdlAudio audio(engine);
     UpdateScreen(*window);
 
     const bool timed = options.quitAfter >= 0.0;

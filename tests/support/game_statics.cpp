@@ -21,6 +21,7 @@
 #include "engine/crash_log.h"
 #include "engine/time.h"
 #include "platform/build_secrets.h"
+#include "platform/haptics.h"
 #include "platform/remote_config.h"
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
@@ -54,6 +55,7 @@ void ResetGameStatics() {
     game::GameContent::Reset();
     platform::RemoteConfig::Reset();
     platform::BuildSecrets::Reset();
+    platform::Haptics::ResetStatics();
     platform::UrlOpener::Reset();
     engine::CrashLog::Clear();
     engine::Time::SetTimeScale(1.0f);

@@ -1,0 +1,29 @@
+#include "app/device_services.h"
+
+#include "app/audio_controller.h"
+#include "app/country_flag_controller.h"
+#include "app/notification_controller.h"
+#include "app/vibration_controller.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+
+namespace game {
+
+DeviceServices AddDeviceServices(engine::GameObject& registry) {
+    engine::Engine& engine = registry.Owner();
+    DeviceServices services;
+    services.AudioController =
+        engine.CreateObject("AudioController", &registry)->AddComponent<AudioController>();
+    services.VibrationController =
+        engine.CreateObject("VibrationController", &registry)->AddComponent<VibrationController>();
+    services.NotificationController =
+        engine.CreateObject("NotificationController", &registry)->AddComponent<NotificationController>();
+    services.CountryFlagController =
+        engine.CreateObject("CountryFlagController", &registry)
+            ->AddComponentWith<CountryFlagController>([](CountryFlagController& c) {
+                c.CountryFlagSprites = CountryFlagController::DefaultCountryFlags();
+            });
+    return services;
+}
+
+}  // namespace game
