@@ -8,6 +8,7 @@
 #include "analytics/game_events.h"
 #include "app/controller_manager.h"
 #include "battle/camera_controller.h"
+#include "battle/dungeon_mob_spawner.h"
 #include "battle/game_controller.h"
 #include "battle/gameplay_ui.h"
 #include "battle/level.h"
@@ -74,6 +75,8 @@ void LevelController::Init(GameController* gameController) {
     spawnController = gameController->SpawnController;
     economyController = gameController->EconomyController;
     gameplayUI = gameController->GameplayUI;
+    // Dungeon enemies need their spawner; a scene that did not bring one gets it here, next to the levels.
+    if (!DungeonMobSpawner::Instance) Object().AddComponent<DungeonMobSpawner>();
 }
 
 game::Level* LevelController::Level() const {

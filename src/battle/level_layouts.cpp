@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "battle/camera_controller.h"
 #include "battle/level.h"
+#include "economy/catalogue_types.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "units/character.h"
@@ -16,61 +19,96 @@
 namespace game {
 namespace {
 
-struct LayoutFile {
-    std::string name;
-    std::vector<engine::Vec2> enemies;
+using Json = nlohmann::json;
+
+// The middle of the arena in the level's coordinates: the level sits 0.96 of the way up.
+constexpr engine::Vec2 DEFAULT_SPAWN_POINT{
+    0.0f, -(CameraController::LEVEL_HEIGHT_FRACTION - 0.5f) * CameraController::PLAY_AREA_HEIGHT};
+
+// Reading one file; the first problem stops it and is kept in `error`.
+class LayoutReader {
+public:
+    explicit LayoutReader(std::string where) : where_(std::move(where)) {}
+
+    bool Fail(const std::string& entry, const std::string& problem) {
+        error = entry.empty() ? fmt::format("Level layout {}: {}", where_, problem)
+                              : fmt::format("Level layout {}: {} {}", where_, entry, problem);
+        return false;
+    }
+
+    // Members starting with '_' are comments; any other name outside `known` is a mistake.
+    bool OnlyKnownKeys(const Json& object, const std::string& entry,
+                       std::initializer_list<const char*> known) {
+        for (const auto& [key, value] : object.items()) {
+            if (!key.empty() && key.front() == '_') continue;
+            bool found = false;
+            for (const char* name : known) found = found || key == name;
+            if (!found) return Fail(entry, fmt::format("has an unknown field \"{}\"", key));
+        }
+        return true;
+    }
+
+    bool Number(const Json& object, const std::string& entry, const char* key, bool required, float& out) {
+        const auto value = object.find(key);
+        if (value == object.end()) return required ? Fail(entry, fmt::format("needs \"{}\"", key)) : true;
+        if (!value->is_number() || !std::isfinite(value->get<double>()))
+            return Fail(entry, fmt::format("\"{}\" must be a number", key));
+        out = value->get<float>();
+        return true;
+    }
+
+    bool Point(const Json& object, const std::string& entry, bool required, engine::Vec2& out) {
+        return Number(object, entry, "x", required, out.x) && Number(object, entry, "y", required, out.y);
+    }
+
+    std::string error;
+
+private:
+    std::string where_;
 };
 
-// Null with a message naming the file and the entry when the file is not a layout.
-std::optional<LayoutFile> ParseLayout(const std::filesystem::path& file) {
-    const std::string where = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Warning(fmt::format("Level layout {}: cannot be read", where));
-        return std::nullopt;
+bool ReadEnemies(LayoutReader& reader, const Json& list, LevelLayoutData& layout) {
+    if (!list.is_array()) return reader.Fail("", "\"enemies\" must be an array");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string entry = fmt::format("enemies[{}]", i);
+        const Json& item = list[i];
+        if (!item.is_object()) return reader.Fail(entry, "must be an object");
+        if (!reader.OnlyKnownKeys(item, entry, {"unit", "x", "y", "rotation"})) return false;
+        PlacedEnemy enemy;
+        const auto unit = item.find("unit");
+        if (unit == item.end()) return reader.Fail(entry, "needs \"unit\"");
+        if (!unit->is_number_integer() || unit->get<long long>() < 0 || unit->get<long long>() > 1'000'000)
+            return reader.Fail(entry, "\"unit\" must be a unit id");
+        enemy.UnitId = unit->get<int>();
+        if (enemy.UnitId < TOTAL_UNIT)
+            return reader.Fail(entry,
+                               fmt::format("\"unit\" {} is a player kind, not an enemy", enemy.UnitId));
+        if (!reader.Point(item, entry, true, enemy.Position)) return false;
+        if (!reader.Number(item, entry, "rotation", false, enemy.Rotation)) return false;
+        layout.Enemies.push_back(enemy);
     }
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        engine::Log::Warning(fmt::format("Level layout {}: not valid JSON", where));
-        return std::nullopt;
-    }
-    if (!json.is_object()) {
-        engine::Log::Warning(fmt::format("Level layout {}: the layout must be an object", where));
-        return std::nullopt;
-    }
-    LayoutFile layout;
-    const auto name = json.find("name");
-    if (name == json.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-        engine::Log::Warning(fmt::format("Level layout {}: \"name\" must be a non-empty text", where));
-        return std::nullopt;
-    }
-    layout.name = name->get<std::string>();
-    const auto enemies = json.find("enemies");
-    if (enemies == json.end()) return layout;
-    if (!enemies->is_array()) {
-        engine::Log::Warning(fmt::format("Level layout {}: \"enemies\" must be an array", where));
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < enemies->size(); ++i) {
-        const nlohmann::json& entry = (*enemies)[i];
-        if (!entry.is_object()) {
-            engine::Log::Warning(fmt::format("Level layout {}: enemies[{}] must be an object", where, i));
-            return std::nullopt;
+    return true;
+}
+
+bool ReadSpawnAreas(LayoutReader& reader, const Json& list, const std::string& path,
+                    LevelLayoutData& layout) {
+    if (!list.is_array()) return reader.Fail("", "\"spawnAreas\" must be an array");
+    if (!list.empty() && path.starts_with(LevelLayouts::DUNGEON_PREFIX))
+        return reader.Fail("spawnAreas[0]", "is not allowed: dungeon enemies come from the dungeon spawner");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string entry = fmt::format("spawnAreas[{}]", i);
+        const Json& item = list[i];
+        if (!item.is_object()) return reader.Fail(entry, "must be an object");
+        if (!reader.OnlyKnownKeys(item, entry, {"x", "y", "width", "height"})) return false;
+        SpawnArea area;
+        if (!reader.Point(item, entry, true, area.Center)) return false;
+        for (auto [key, target] : {std::pair{"width", &area.Size.x}, std::pair{"height", &area.Size.y}}) {
+            if (!reader.Number(item, entry, key, true, *target)) return false;
+            if (*target <= 0.0f) return reader.Fail(entry, fmt::format("\"{}\" must be above 0", key));
         }
-        engine::Vec2 position{};
-        for (auto [key, target] : {std::pair{"x", &position.x}, std::pair{"y", &position.y}}) {
-            const auto value = entry.find(key);
-            if (value == entry.end()) continue;
-            if (!value->is_number()) {
-                engine::Log::Warning(
-                    fmt::format("Level layout {}: enemies[{}] \"{}\" must be a number", where, i, key));
-                return std::nullopt;
-            }
-            *target = value->get<float>();
-        }
-        layout.enemies.push_back(position);
+        layout.SpawnAreas.push_back(area);
     }
-    return layout;
+    return true;
 }
 
 }  // namespace
@@ -90,6 +128,55 @@ const engine::Prefab* LevelLayouts::Find(const std::string& path) {
     return it == layouts.end() ? nullptr : &it->second;
 }
 
+std::optional<LevelLayoutData> LevelLayouts::ParseFile(const std::filesystem::path& file,
+                                                       const std::string& path, std::string& error) {
+    LayoutReader reader(file.string());
+    auto failed = [&] {
+        error = reader.error;
+        return std::nullopt;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        reader.Fail("", "cannot be read");
+        return failed();
+    }
+    const Json json = Json::parse(in, nullptr, false);
+    if (json.is_discarded()) {
+        reader.Fail("", "not valid JSON");
+        return failed();
+    }
+    if (!json.is_object()) {
+        reader.Fail("", "the layout must be an object");
+        return failed();
+    }
+    if (!reader.OnlyKnownKeys(json, "", {"name", "enemies", "spawnAreas", "spawnPoint"})) return failed();
+    LevelLayoutData layout;
+    const auto name = json.find("name");
+    if (name == json.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+        reader.Fail("", "\"name\" must be a non-empty text");
+        return failed();
+    }
+    layout.Name = name->get<std::string>();
+    if (const auto enemies = json.find("enemies");
+        enemies != json.end() && !ReadEnemies(reader, *enemies, layout))
+        return failed();
+    if (const auto areas = json.find("spawnAreas");
+        areas != json.end() && !ReadSpawnAreas(reader, *areas, path, layout))
+        return failed();
+    if (const auto point = json.find("spawnPoint"); point != json.end()) {
+        if (!point->is_object()) {
+            reader.Fail("", "\"spawnPoint\" must be an object");
+            return failed();
+        }
+        engine::Vec2 position{};
+        if (!reader.OnlyKnownKeys(*point, "spawnPoint", {"x", "y"}) ||
+            !reader.Point(*point, "spawnPoint", true, position))
+            return failed();
+        layout.SpawnPoint = position;
+    }
+    return layout;
+}
+
 int LevelLayouts::LoadDirectory(const std::filesystem::path& dir) {
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
@@ -101,16 +188,21 @@ int LevelLayouts::LoadDirectory(const std::filesystem::path& dir) {
     for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         const std::filesystem::path& file = it->path();
         if (file.extension() != ".json" || !it->is_regular_file(error)) continue;
-        std::optional<LayoutFile> layout = ParseLayout(file);
-        if (!layout) continue;
         // The resource path: relative, without the extension, with '/' on every system.
         const std::string path =
             std::filesystem::relative(file, dir, error).replace_extension().generic_string();
         if (error || path.empty()) {
             engine::Log::Warning(fmt::format("Level layout {}: no resource path", file.string()));
+            error.clear();
             continue;
         }
-        Register(path, MakeLayout(layout->name, std::move(layout->enemies)));
+        std::string problem;
+        std::optional<LevelLayoutData> layout = ParseFile(file, path, problem);
+        if (!layout) {
+            engine::Log::Warning(problem);
+            continue;
+        }
+        Register(path, MakeLayout(std::move(*layout)));
         ++loaded;
     }
     if (error)
@@ -119,16 +211,44 @@ int LevelLayouts::LoadDirectory(const std::filesystem::path& dir) {
     return loaded;
 }
 
-engine::Prefab LevelLayouts::MakeLayout(const std::string& name, std::vector<engine::Vec2> enemies) {
-    return {name, [name, enemies = std::move(enemies)](engine::GameObject& object) {
-                auto* level =
-                    object.AddComponentWith<Level>([&](Level& l) { l.No = Level::NumberFromName(name); });
-                for (const engine::Vec2& position : enemies) {
-                    engine::GameObject* enemy = object.Owner().CreateObject("Enemy", &object);
-                    enemy->SetLocalPosition(position);
-                    level->Characters.emplace_back(enemy->AddComponent<Character>());
+engine::Prefab LevelLayouts::MakeLayout(LevelLayoutData layout) {
+    const std::string name = layout.Name;
+    return {name, [layout = std::move(layout)](engine::GameObject& object) {
+                engine::Engine& engine = object.Owner();
+                engine::GameObject* spawnPoint = engine.CreateObject(SPAWN_POINT_NAME, &object);
+                spawnPoint->SetLocalPosition(layout.SpawnPoint.value_or(DEFAULT_SPAWN_POINT));
+                // Hand-placed enemies exist before the level wakes, so generation adds to them.
+                std::vector<engine::Handle<Character>> placed;
+                const std::string where = fmt::format("Level layout {}", layout.Name);
+                for (const PlacedEnemy& enemy : layout.Enemies) {
+                    Character* character = nullptr;
+                    if (enemy.UnitId < 0) {
+                        engine::GameObject* standIn = engine.CreateObject("Enemy", &object);
+                        standIn->SetLocalPosition(enemy.Position);
+                        standIn->SetLocalRotation(enemy.Rotation);
+                        character = standIn->AddComponent<Character>();
+                    } else {
+                        character = level_generation::CreateEnemy(object, enemy.UnitId, nullptr,
+                                                                  enemy.Position, enemy.Rotation, where);
+                    }
+                    if (character) placed.emplace_back(character);
                 }
+                object.AddComponentWith<Level>([&](Level& level) {
+                    level.No = Level::NumberFromName(layout.Name);
+                    level.Characters = std::move(placed);
+                    level.SpawnAreas = layout.SpawnAreas;
+                    level.SpawnTransform = spawnPoint;
+                    level.CompletesWhenCleared = layout.CompletesWhenCleared;
+                });
             }};
+}
+
+engine::Prefab LevelLayouts::MakeLayout(const std::string& name, std::vector<engine::Vec2> enemies) {
+    LevelLayoutData layout;
+    layout.Name = name;
+    layout.CompletesWhenCleared = false;
+    for (const engine::Vec2& position : enemies) layout.Enemies.push_back({-1, position, 0.0f});
+    return MakeLayout(std::move(layout));
 }
 
 void LevelLayouts::ResetStatics() {

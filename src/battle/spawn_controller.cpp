@@ -190,7 +190,7 @@ engine::Vec2 SpawnController::SpawnPosition() const {
 engine::Vec2 SpawnController::LevelSpawnPoint() const {
     const Level* level = levelController ? levelController->Level() : nullptr;
     if (!level) return SpawnPosition();
-    if (const engine::GameObject* point = level->Object().Find(LEVEL_SPAWN_POINT)) return point->Position();
+    if (const engine::GameObject* point = level->SpawnTransform.Get()) return point->Position();
     return level->Object().Position();
 }
 

@@ -48,8 +48,6 @@ public:
     static constexpr double OUTSIDE_RESCUE_INTERVAL = 0.1;
     // More units than this in one call is not a request the game makes; it is cut to this.
     static constexpr int MAX_SPAWN_COUNT = 1000;
-    // The child of a level layout that marks its spawn point.
-    static constexpr const char* LEVEL_SPAWN_POINT = "SpawnTransform";
 
     // Units and projectiles are placed under it; none puts them at the scene's root.
     engine::Handle<engine::GameObject> GameplayTransform;

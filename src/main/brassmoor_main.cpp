@@ -1,11 +1,12 @@
 // The game's executable: parses the command line, then runs the game in a window, headless, or one of
-// its tools (the save inspector).
+// its tools (the save inspector, the difficulty table converter).
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 
 #include "app/game_app.h"
 #include "app/save_inspector.h"
+#include "battle/difficulity.h"
 #include "engine/log.h"
 #include "platform/build_secrets.h"
 #include "render/windowed_loop.h"
@@ -41,10 +42,20 @@ int RunSaveTool(int argc, char** argv) {
     return game::RunSaveCommand(args, data, std::cout, std::cerr);
 }
 
+// `brassmoor tools difficulty-csv FILE`: the authoring tools.
+int RunTools(int argc, char** argv) {
+    const std::string usage = "usage: brassmoor tools difficulty-csv FILE";
+    if (argc == 4 && std::string(argv[2]) == "difficulty-csv")
+        return game::Difficulity::RunCsvTool(argv[3], std::cout, std::cerr);
+    std::fprintf(stderr, "brassmoor: %s\n", usage.c_str());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "tools") return RunTools(argc, argv);
     CLI::App cli{"Brassmoor: an army of bouncing balls with spinning weapons."};
     cli.fallthrough();
     bool headless = false;

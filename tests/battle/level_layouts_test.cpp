@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "battle/camera_controller.h"
+#include "battle/character_factory.h"
 #include "battle/level.h"
 #include "battle/level_layouts.h"
 #include "engine/engine.h"
@@ -13,6 +14,14 @@
 #include "units/character.h"
 
 namespace {
+
+using game::Character;
+
+std::string Joined(const engine::LogCapture& log) {
+    std::string text;
+    for (const std::string& line : log.Lines()) text += line + "\n";
+    return text;
+}
 
 class LevelLayoutsTest : public ::testing::Test {
 protected:
@@ -58,43 +67,95 @@ TEST_F(LevelLayoutsTest, TheGamesLayoutsAllLoadWithTheirNumbers) {
     EXPECT_NE(Build("TournamentLevel/Level1"), nullptr);
 }
 
-TEST_F(LevelLayoutsTest, EnemiesOfALayoutBecomeItsCharacters) {
-    Write("Levels/Level4", R"({"name": "Level4", "enemies": [{"x": 1.5, "y": -2}, {}]})");
+TEST_F(LevelLayoutsTest, AFileBuildsItsEnemiesSpawnAreasAndSpawnPoint) {
+    game::CharacterFactory::Register(
+        51, {"TestBrick", [](engine::GameObject& o) { o.AddComponent<Character>(); }});
+    Write("Levels/Level4", R"({"name": "Level4", "_note": "two walls",
+        "enemies": [{"unit": 51, "x": 1.5, "y": -2}, {"unit": 51, "x": -1, "y": -3, "rotation": 90}],
+        "spawnAreas": [{"x": 0, "y": -1.5, "width": 3, "height": 1.5}],
+        "spawnPoint": {"x": 0.5, "y": -6}})");
     ASSERT_EQ(game::LevelLayouts::LoadDirectory(dir), 1);
     game::Level* level = Build("Levels/Level4");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->Object().Name(), "Level4");
-    ASSERT_EQ(level->Characters.size(), 2u);
-    EXPECT_EQ(level->Characters[0]->Object().Parent(), &level->Object());
-    EXPECT_FLOAT_EQ(level->Characters[0]->Object().LocalPosition().x, 1.5f);
-    EXPECT_FLOAT_EQ(level->Characters[0]->Object().LocalPosition().y, -2.0f);
-    EXPECT_FALSE(level->Characters[1]->IsHome);
+    EXPECT_EQ(level->No, 4);
+    ASSERT_EQ(level->Characters.size(), 2u) << "no registry, so nothing is generated";
+    const Character* first = level->Characters[0].Get();
+    EXPECT_EQ(first->Object().Parent(), &level->Object());
+    EXPECT_FLOAT_EQ(first->Object().LocalPosition().x, 1.5f);
+    EXPECT_FLOAT_EQ(first->Object().LocalPosition().y, -2.0f);
+    EXPECT_FLOAT_EQ(first->Object().LocalRotation(), 180.0f) << "enemies face down the field";
+    EXPECT_FALSE(first->FromPool);
+    EXPECT_FLOAT_EQ(level->Characters[1]->Object().LocalRotation(), 90.0f);
+    ASSERT_EQ(level->SpawnAreas.size(), 1u);
+    EXPECT_FLOAT_EQ(level->SpawnAreas[0].Center.y, -1.5f);
+    EXPECT_FLOAT_EQ(level->SpawnAreas[0].Size.x, 3.0f);
+    ASSERT_NE(level->SpawnTransform.Get(), nullptr);
+    EXPECT_EQ(level->SpawnTransform->Parent(), &level->Object());
+    EXPECT_FLOAT_EQ(level->SpawnTransform->LocalPosition().x, 0.5f);
+    EXPECT_FLOAT_EQ(level->SpawnTransform->LocalPosition().y, -6.0f);
+    game::CharacterFactory::ResetStatics();
+}
+
+TEST_F(LevelLayoutsTest, AKindWithoutATemplateIsReportedAndLeftOut) {
+    Write("Levels/Level5", R"({"name": "Level5", "enemies": [{"unit": 77, "x": 0, "y": -1}]})");
+    ASSERT_EQ(game::LevelLayouts::LoadDirectory(dir), 1);
+    engine::LogCapture log;
+    game::Level* level = Build("Levels/Level5");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->Characters.empty());
+    EXPECT_TRUE(log.Contains("Level5: unit 77 has no template")) << Joined(log);
 }
 
 TEST_F(LevelLayoutsTest, ABadFileIsRejectedNamingTheFileAndEntryAndKeepsThePreviousLayout) {
     struct Case {
+        const char* path;
         const char* text;
         const char* message;
     };
     const Case cases[] = {
-        {"{not json", "not valid JSON"},
-        {"[]", "must be an object"},
-        {R"({"enemies": []})", "\"name\""},
-        {R"({"name": 7})", "\"name\""},
-        {R"({"name": "Level2", "enemies": {}})", "\"enemies\" must be an array"},
-        {R"({"name": "Level2", "enemies": [{}, 3]})", "enemies[1] must be an object"},
-        {R"({"name": "Level2", "enemies": [{"x": "left"}]})", "enemies[0] \"x\" must be a number"},
+        {"Levels/Level2", "{not json", "not valid JSON"},
+        {"Levels/Level2", "[]", "must be an object"},
+        {"Levels/Level2", R"({"enemies": []})", "\"name\""},
+        {"Levels/Level2", R"({"name": 7})", "\"name\""},
+        {"Levels/Level2", R"({"name": "Level2", "enemy": []})", "unknown field \"enemy\""},
+        {"Levels/Level2", R"({"name": "Level2", "enemies": {}})", "\"enemies\" must be an array"},
+        {"Levels/Level2", R"({"name": "Level2", "enemies": [{"unit": 6, "x": 0, "y": 0}, 3]})",
+         "enemies[1] must be an object"},
+        {"Levels/Level2", R"({"name": "Level2", "enemies": [{"x": 0, "y": 0}]})",
+         "enemies[0] needs \"unit\""},
+        {"Levels/Level2", R"({"name": "Level2", "enemies": [{"unit": 6.5, "x": 0, "y": 0}]})",
+         "enemies[0] \"unit\" must be a unit id"},
+        {"Levels/Level2", R"({"name": "Level2", "enemies": [{"unit": 2, "x": 0, "y": 0}]})",
+         "enemies[0] \"unit\" 2 is a player kind"},
+        {"Levels/Level2", R"({"name": "Level2", "enemies": [{"unit": 6, "x": "left", "y": 0}]})",
+         "enemies[0] \"x\" must be a number"},
+        {"Levels/Level2", R"({"name": "Level2", "enemies": [{"unit": 6, "x": 0}]})",
+         "enemies[0] needs \"y\""},
+        {"Levels/Level2", R"({"name": "Level2", "enemies": [{"unit": 6, "x": 0, "y": 0, "hp": 3}]})",
+         "enemies[0] has an unknown field \"hp\""},
+        {"Levels/Level2", R"({"name": "Level2", "spawnAreas": [{"x": 0, "y": 0, "width": 0, "height": 1}]})",
+         "spawnAreas[0] \"width\" must be above 0"},
+        {"Levels/Level2", R"({"name": "Level2", "spawnAreas": [{"x": 0, "y": 0, "width": 1}]})",
+         "spawnAreas[0] needs \"height\""},
+        {"Levels/Level2", R"({"name": "Level2", "spawnPoint": [0, 1]})", "\"spawnPoint\" must be an object"},
+        {"Levels/Level2", R"({"name": "Level2", "spawnPoint": {"x": 0}})", "spawnPoint needs \"y\""},
+        {"DungeonLevel/Level1",
+         R"({"name": "DungeonLevel1", "spawnAreas": [{"x": 0, "y": 0, "width": 1, "height": 1}]})",
+         "spawnAreas[0] is not allowed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        game::LevelLayouts::Register("Levels/Level2", game::LevelLayouts::MakeLayout("Previous2"));
-        Write("Levels/Level2", c.text);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories((dir / c.path).parent_path());
+        game::LevelLayouts::Register(c.path, game::LevelLayouts::MakeLayout("Previous"));
+        Write(c.path, c.text);
         engine::LogCapture log;
         EXPECT_EQ(game::LevelLayouts::LoadDirectory(dir), 0);
-        EXPECT_EQ(log.Count((dir / "Levels" / "Level2.json").string()), 1);
-        EXPECT_TRUE(log.Contains(c.message));
-        ASSERT_NE(game::LevelLayouts::Find("Levels/Level2"), nullptr);
-        EXPECT_EQ(game::LevelLayouts::Find("Levels/Level2")->name, "Previous2");
+        EXPECT_EQ(log.Count((dir / (std::string(c.path) + ".json")).string()), 1) << Joined(log);
+        EXPECT_TRUE(log.Contains(c.message)) << Joined(log);
+        ASSERT_NE(game::LevelLayouts::Find(c.path), nullptr);
+        EXPECT_EQ(game::LevelLayouts::Find(c.path)->name, "Previous");
     }
 }
 

@@ -46,9 +46,10 @@ engine::Prefab LayoutWith(const std::string& name, std::vector<Enemy> enemies, e
     return {name, [name, enemies, spawnPoint](engine::GameObject& object) {
                 auto* level = object.AddComponentWith<game::Level>(
                     [&](game::Level& l) { l.No = game::Level::NumberFromName(name); });
-                object.Owner()
-                    .CreateObject(game::SpawnController::LEVEL_SPAWN_POINT, &object)
-                    ->SetLocalPosition(spawnPoint);
+                engine::GameObject* point =
+                    object.Owner().CreateObject(game::LevelLayouts::SPAWN_POINT_NAME, &object);
+                point->SetLocalPosition(spawnPoint);
+                level->SpawnTransform = point;
                 for (const Enemy& enemy : enemies) {
                     auto* character =
                         object.Owner().CreateObject("Enemy", &object)->AddComponent<Character>();
@@ -190,7 +191,7 @@ TEST_F(SpawnControllerTest, EachLevelLinesTheWholeArmyUpAgainMeleeAndRangedInThe
 TEST_F(SpawnControllerTest, InADungeonEveryHomeUnitStandsOnTheLevelsSpawnPoint) {
     game::LevelLayouts::Register("DungeonLevel/Level1", LayoutWith("DungeonLevel1", {}, {1.5f, -2.0f}));
     StartRun(GameType::EventDungeon);
-    const engine::GameObject* point = OnField()->Object().Find(game::SpawnController::LEVEL_SPAWN_POINT);
+    const engine::GameObject* point = OnField()->SpawnTransform.Get();
     ASSERT_NE(point, nullptr);
     const engine::Vec2 spawnPoint = point->Position();
     ASSERT_FALSE(spawnPoint == S());

@@ -9,6 +9,7 @@
 #include "app/scene_loading_controller.h"
 #include "app/starter_scene_controller.h"
 #include "battle/character_factory.h"
+#include "battle/dungeon_mob_spawner.h"
 #include "battle/end_game_popup.h"
 #include "battle/game_controller.h"
 #include "battle/level.h"
@@ -41,6 +42,7 @@ void ResetGameStatics() {
     game::GameController::ResetStatics();
     game::LevelController::ResetStatics();
     game::Level::ResetStatics();
+    game::DungeonMobSpawner::ResetStatics();
     game::LevelLayouts::ResetStatics();
     game::SpawnController::ResetStatics();
     game::WorldController::ResetStatics();
