@@ -19,6 +19,7 @@
 #include "engine/random.h"
 #include "profile/user_controller.h"
 #include "units/character.h"
+#include "units/movable_character.h"
 
 namespace game {
 namespace {
@@ -132,7 +133,12 @@ void SpawnController::SpawnCharacter(bool isHome, int characterId, int count) {
         }
         character->UnitData = unitData;
         if (!isHome) continue;
-        if (initializeNow) character->InitializeCharacter(true, true);
+        if (initializeNow) {
+            character->InitializeCharacter(true, true);
+            // The level has loaded already, so the unit starts its behaviour now instead of bouncing
+            // without aim until the next level.
+            if (auto* mobile = dynamic_cast<MovableCharacter*>(character)) mobile->OnLevelLoaded();
+        }
         HomeCharacters.emplace_back(character);
         spawned.emplace_back(character);
     }
@@ -239,7 +245,9 @@ void SpawnController::DestroyCharacter(int unitId) {
         if (!character || character->IsDead || !character->UnitData || character->UnitData->UnitId != unitId)
             continue;
         const engine::Handle<Character> removed(character);
+        isRemoving = true;
         Character::CharacterDied.Raise(character);
+        isRemoving = false;
         DespawnCharacter(removed.Get());
         return;
     }
@@ -355,7 +363,9 @@ void SpawnController::OnCharacterDied(Character* character) {
 
     const EconomyController* economy = economyController.Get();
     const double reviveChance = economy ? economy->ReviveChance : 0.0;
-    if (character->UnitData && reviveChance >= static_cast<double>(engine::Random::Range(0.0f, 100.0f))) {
+    // A unit the player removed is not revived: the remove button would otherwise give it straight back.
+    if (!isRemoving && character->UnitData &&
+        reviveChance >= static_cast<double>(engine::Random::Range(0.0f, 100.0f))) {
         SpawnCharacter(true, unitId, 1);
         return;
     }

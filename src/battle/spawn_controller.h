@@ -110,6 +110,8 @@ private:
     // The failed-level report and RunFailed go out once per run.
     bool isRunFailed = false;
     std::vector<engine::Handle<engine::GameObject>> projectiles;
+    // DestroyCharacter is announcing a removal, which is no death to revive.
+    bool isRemoving = false;
     engine::RoutineHandle allAttackersDeadCheck;
     engine::RoutineHandle outsidePlayableAreaCheck;
     std::unique_ptr<engine::ObjectPool> pool;

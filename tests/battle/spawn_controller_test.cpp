@@ -414,6 +414,12 @@ TEST_F(SpawnControllerTest, DestroyCharacterTakesTheFirstLivingUnitOfTheKindBack
     // A kind with no living unit: nothing happens.
     Spawn().DestroyCharacter(BLADE);
     EXPECT_EQ(announced.size(), 1u);
+
+    // A removal is no death to revive, whatever the chance.
+    Economy().ReviveChance = 100.0;
+    const std::size_t living = Living().size();
+    Spawn().DestroyCharacter(ARCHER);
+    EXPECT_EQ(Living().size(), living - 1);
 }
 
 TEST_F(SpawnControllerTest, DespawningAnEnemyTakesItOffTheLevelAndDestroysIt) {

@@ -5,6 +5,8 @@
 
 #include "battle/content_battle_fixture.h"
 #include "units/character.h"
+#include "units/movable_character.h"
+#include "units/state_controller.h"
 
 namespace {
 
@@ -116,6 +118,24 @@ TEST_F(MeleeBattleTest, AGameSpeedChangeKeepsHealthFractionsAndSpeedsUpAttacks) 
     EXPECT_EQ(grunt->Health, awayHealth) << "an enemy's health is set once, at its start";
     EXPECT_NEAR(warrior->AttackSpeed, 2.0 * homeAttack, 1e-9);
     EXPECT_NEAR(grunt->AttackSpeed, 2.0 * awayAttack, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeleeBattleTest, AUnitBoughtDuringALevelStartsHuntingAtOnce) {
+    StartRun(game::GameType::Default);
+    ASSERT_FALSE(HasFatalFailure());
+    PlaceEnemy(GRUNT, ArenaPoint(0.5f, 0.8f));
+    engine->Step();
+    Game().SpawnController->SpawnCharacter(true, WARRIOR, 1);
+    auto* warrior =
+        dynamic_cast<game::MovableCharacter*>(Game().SpawnController->HomeCharacters.back().Get());
+    ASSERT_NE(warrior, nullptr);
+    ASSERT_NE(warrior->StateController, nullptr);
+    // Idle finds the grunt on entry and goes after it.
+    EXPECT_EQ(warrior->StateController->StateSerialized, "MoveState");
 }
 
 }  // namespace
