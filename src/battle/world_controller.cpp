@@ -1,5 +1,4 @@
 #include "battle/world_controller.h"
-#include "units/tank_character.h"
 
 #include <fmt/format.h>
 
@@ -18,6 +17,8 @@
 #include "platform/crypto.h"
 #include "profile/user_controller.h"
 #include "units/character.h"
+#include "units/tank_character.h"
+#include "units/upgrade_button_ui.h"
 
 namespace game {
 namespace {
@@ -58,6 +59,8 @@ void WorldController::Awake() {
     subscriptions += LevelController::LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
     subscriptions +=
         TankCharacter::TankHitDamage.Subscribe([this](BigNumber amount) { OnTankHitDamage(amount); });
+    subscriptions += UpgradeButtonUI::UpgradeButtonClicked.Subscribe(
+        [this](int unitId, UpgradeType upgradeType) { OnUpgradeButtonClicked(unitId, upgradeType); });
 }
 
 void WorldController::OnDestroy() {

@@ -28,7 +28,10 @@
 #include "profile/user_controller.h"
 #include "units/character.h"
 #include "units/tank_character.h"
+#include "units/unit_tab_bar.h"
 #include "units/unit_template_defs.h"
+#include "units/unlock_unit_popup.h"
+#include "units/upgrade_button_ui.h"
 
 namespace test {
 
@@ -52,6 +55,9 @@ void ResetGameStatics() {
     game::Character::ResetStatics();
     game::CharacterFactory::ResetStatics();
     game::UnitTemplateDefs::ResetStatics();
+    game::UpgradeButtonUI::ResetStatics();
+    game::UnlockUnitPopup::ResetStatics();
+    game::UnitTabBar::ResetStatics();
     game::TankCharacter::TankHitDamage.Clear();
     game::GameSettings::Reset();
     game::GameContent::Reset();

@@ -7,6 +7,7 @@
 #include "units/character.h"
 #include "units/movable_character.h"
 #include "units/state_controller.h"
+#include "units/upgrade_button_ui.h"
 
 namespace {
 
@@ -136,6 +137,21 @@ TEST_F(MeleeBattleTest, AUnitBoughtDuringALevelStartsHuntingAtOnce) {
     ASSERT_NE(warrior->StateController, nullptr);
     // Idle finds the grunt on entry and goes after it.
     EXPECT_EQ(warrior->StateController->StateSerialized, "MoveState");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeleeBattleTest, AnUpgradeBoughtOnTheArmyPageStrengthensTheLivingUnitsOfItsKind) {
+    StartRun(game::GameType::Default);
+    ASSERT_FALSE(HasFatalFailure());
+    Game().SpawnController->SpawnCharacter(true, WARRIOR, 1);
+    game::Character* warrior = Game().SpawnController->HomeCharacters.back().Get();
+    const game::BigNumber before = warrior->AttackPower;
+    World().WorldModel.IncreaseUnitUpgradeLevel(WARRIOR, game::UpgradeType::Power, 1);
+    game::UpgradeButtonUI::UpgradeButtonClicked.Raise(WARRIOR, game::UpgradeType::Power);
+    EXPECT_GT(warrior->AttackPower, before);
 }
 
 }  // namespace
