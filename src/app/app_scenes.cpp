@@ -2,19 +2,24 @@
 
 #include "analytics/analytics_controller.h"
 #include "app/controller_manager.h"
+#include "app/device_services.h"
 #include "app/game_content.h"
 #include "app/launch_options.h"
 #include "app/loading_ui.h"
-#include "app/menu_scene_controller.h"
+#include "app/menu_scene.h"
+#include "app/menu_settings_popup.h"
 #include "app/pw_popup_controller.h"
 #include "app/rate_us_popup.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
+#include "app/settings_popup.h"
 #include "app/starter_scene_controller.h"
 #include "battle/end_game_popup.h"
+#include "battle/episode_popup.h"
 #include "battle/gameplay_scene.h"
+#include "battle/resume_popup.h"
+#include "battle/tier_popup.h"
 #include "economy/config_controller.h"
-#include "economy/economy_controller.h"
 #include "economy/game_resources.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas_group.h"
@@ -24,6 +29,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "units/unit_popup.h"
+#include "units/unlock_unit_popup.h"
 
 namespace game {
 namespace {
@@ -85,6 +92,12 @@ engine::GameObject* CreateControllerRegistry(engine::Engine& engine) {
     loader->DarkImage->Object().SetActive(false);
     registry->SceneLoadingController = loader;
 
+    const DeviceServices devices = AddDeviceServices(*root);
+    registry->AudioController = devices.AudioController;
+    registry->VibrationController = devices.VibrationController;
+    registry->NotificationController = devices.NotificationController;
+    registry->CountryFlagController = devices.CountryFlagController;
+
     engine::GameObject* popupCanvas = CreateCanvas(engine, "PopupController", POPUP_CANVAS_ORDER, root);
     auto* popups = popupCanvas->AddComponentWith<PWPopupController>([&](PWPopupController& p) {
         p.PopupCanvas = popupCanvas;
@@ -93,6 +106,13 @@ engine::GameObject* CreateControllerRegistry(engine::Engine& engine) {
         p.DarkImage->Object().SetActive(false);
         p.RateUsPopup = RateUsPopup::Template();
         p.EndGamePopup = EndGamePopup::Template();
+        p.ResumePopup = ResumePopup::Template();
+        p.EpisodePopup = EpisodePopup::Template();
+        p.TierPopup = TierPopup::Template();
+        p.UnitPopup = UnitPopup::Template();
+        p.UnlockBallPopup = UnlockUnitPopup::Template();
+        p.SettingsPopup = SettingsPopup::Template();
+        p.MenuSettingsPopup = MenuSettingsPopup::Template();
     });
     registry->PopupController = popups;
 
@@ -129,17 +149,6 @@ void BuildStarterScene(engine::Engine& engine) {
     engine::GameObject* controller = engine.CreateObject("StarterSceneController");
     controller->AddComponentWith<StarterSceneController>(
         [&](StarterSceneController& s) { s.LoadingUI = loading; });
-}
-
-void BuildMenuScene(engine::Engine& engine) {
-    engine::GameObject* canvas = CreateCanvas(engine, "MenuCanvas", 0);
-    CreateFullScreenImage(engine, "Background", canvas, {0.12f, 0.14f, 0.22f, 1.0f})->RaycastTarget = false;
-    CreateText(engine, "Title", canvas, "BRASSMOOR", 110.0f, {0.5f, 0.85f}, {1000.0f, 180.0f});
-
-    engine::GameObject* root = engine.CreateObject("MenuSceneController");
-    auto* economy = engine.CreateObject("EconomyController", root)->AddComponent<EconomyController>();
-    root->AddComponentWith<MenuSceneController>(
-        [&](MenuSceneController& m) { m.EconomyController = economy; });
 }
 
 void RegisterScenes(engine::Engine& engine) {

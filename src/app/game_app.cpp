@@ -5,10 +5,12 @@
 #include <system_error>
 
 #include "app/app_scenes.h"
+#include "app/autoplay_bot.h"
 #include "app/game_content.h"
 #include "app/game_settings.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
+#include "app/settings_popup.h"
 #include "battle/game_controller.h"
 #include "engine/crash_log.h"
 #include "engine/input.h"
@@ -79,6 +81,8 @@ bool GameApp::Boot() {
 }
 
 void GameApp::OnFocusChanged(bool focused) {
+    // The community link waits to hear whether its app took the player away.
+    SettingsPopupCommon::ApplicationPaused.Raise(!focused);
     GameController* battle = GameController::Instance;
     if (!focused) {
         if (battle && battle->CurrentState() == GameState::Playing) {
@@ -106,6 +110,28 @@ int GameApp::RunHeadless(double quitAfter, std::ostream& out) {
         });
     while (!engine.QuitRequested() && engine::Time::GameTime() + 1e-9 < quitAfter) engine.Step();
     out << fmt::format("{:8.2f} s  quit\n", engine::Time::GameTime());
+    return 0;
+}
+
+void GameApp::StartAutoplay(int runs, std::ostream& out) {
+    engine::GameObject* object = engine_->CreateObject("AutoplayBot");
+    engine_->DontDestroyOnLoad(object);
+    engine::Engine* engine = engine_.get();
+    object->AddComponentWith<AutoplayBot>([&out, runs, engine](AutoplayBot& bot) {
+        bot.RunsWanted = runs;
+        bot.Print = [&out, engine](const std::string& line) {
+            out << line << '\n';
+            out.flush();
+            if (line.starts_with("summary:")) engine->Quit();
+        };
+    });
+}
+
+int GameApp::RunAutoplayHeadless(double quitAfter) {
+    auto& engine = *engine_;
+    while (!engine.QuitRequested() && (quitAfter < 0.0 || engine::Time::GameTime() + 1e-9 < quitAfter)) {
+        engine.Step();
+    }
     return 0;
 }
 

@@ -25,6 +25,12 @@ public:
     // Runs the virtual clock as fast as the CPU allows until `quitAfter` seconds of game time have
     // passed, writing every scene change with its game time to `out`. Returns the exit status.
     int RunHeadless(double quitAfter, std::ostream& out);
+    // Lets the autoplay bot play `runs` runs; each run's line and the summary go to `out`, and the engine
+    // is asked to quit once the bot is done. Call after Boot and before the front end runs the frames.
+    void StartAutoplay(int runs, std::ostream& out);
+    // Headless autoplay: the virtual clock runs until the bot has played its runs or `quitAfter` seconds
+    // of game time have passed (below 0: no limit). Returns the exit status.
+    int RunAutoplayHeadless(double quitAfter);
     // The window lost or regained the focus: a battle in progress pauses and resumes with it.
     void OnFocusChanged(bool focused);
 

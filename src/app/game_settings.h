@@ -10,8 +10,9 @@ namespace game {
 // built-in values with one log line. Secrets are never logged.
 struct GameSettings {
     std::string StorePageUrl = "https://store.example.com/app/brassmoor";
-    std::string CommunityUrl = "https://community.example.com/brassmoor";
-    std::string CommunityWebUrl = "https://community.example.com/brassmoor";
+    // The community invite: the app link first, the web page when no app takes it.
+    std::string CommunityUrl = "https://community.example.com/app/invite/brassmoor";
+    std::string CommunityWebUrl = "https://community.example.com/invite/brassmoor";
     std::string PrivacyPolicyUrl = "https://brassmoor.example.com/privacy";
     std::string TermsUrl = "https://brassmoor.example.com/terms";
 

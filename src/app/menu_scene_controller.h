@@ -7,6 +7,9 @@ namespace game {
 class EconomyController;
 class UserController;
 class PWPopupController;
+class MainPageUI;
+class MenuTopBar;
+class TabBarUI;
 
 // The menu scene's own controller: owns the menu pages and the menu-side economy. Every entry to the menu
 // initialises the pages and asks the backend for one sync of the player record.
@@ -20,6 +23,10 @@ public:
     }
 
     game::EconomyController* EconomyController = nullptr;
+    // The menu's pages and bars, assigned when the scene is built.
+    TabBarUI* TabBar = nullptr;
+    MenuTopBar* TopBar = nullptr;
+    MainPageUI* MainPage = nullptr;
 
     void Awake() override;
     void Start() override;

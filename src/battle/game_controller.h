@@ -7,6 +7,7 @@
 namespace game {
 
 class CameraController;
+class DungeonMobSpawner;
 class EconomyController;
 class GameplayUI;
 class LevelController;
@@ -29,14 +30,14 @@ public:
     // Game seconds between the end of a run and its end-of-run popup.
     static constexpr double END_GAME_POPUP_DELAY = 1.5;
 
-    // The scene's battle controllers, assigned when the scene is built. The dungeon mob spawner joins
-    // them with the level-generation work.
+    // The scene's battle controllers, assigned when the scene is built.
     game::GameplayUI* GameplayUI = nullptr;
     game::SpawnController* SpawnController = nullptr;
     game::LevelController* LevelController = nullptr;
     game::EconomyController* EconomyController = nullptr;
     game::WorldController* WorldController = nullptr;
     game::CameraController* CameraController = nullptr;
+    game::DungeonMobSpawner* DungeonMobSpawner = nullptr;
 
     void Awake() override;
     // Wires the controllers and runs Loading -> Loaded -> LevelDataLoaded -> Playing.

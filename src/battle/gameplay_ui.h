@@ -1,57 +1,108 @@
 #pragma once
 
-#include <map>
+#include <functional>
+#include <vector>
 
 #include "battle/game_types.h"
+#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
-#include "engine/life.h"
+#include "engine/game_object.h"
 
 namespace engine {
-class GameObject;
-}
+class UiButton;
+class UiText;
+}  // namespace engine
 
 namespace game {
 
 class Character;
 class GameController;
+class GameResources;
+class HpParentUI;
 class LevelController;
+class PWPopupController;
+class UserController;
 class WorldController;
+struct DungeonEventData;
 
-// The battle's heads-up display. For now it keeps the health labels of the units and follows the run
-// state; the texts, buttons and pages join with the display work.
+// The creative switches of the display; all off unless creative mode turns them on.
+struct HudCreativeSettings {
+    bool IsCreativeUIEnabled = false;
+    bool IsTopBarDisabled = false;
+    // Made under the display when the run starts playing; it initialises itself when it wakes.
+    engine::Prefab CreativeUITemplate;
+};
+
+// The battle's heads-up display: the run's gold, crowns or potions, the level, wave or event step, the
+// dungeon kill counter, the boss countdown and the fast-forward indicator, and the in-battle settings
+// button. It hosts the army page, the daily-task and tournament buttons and the health labels.
 class GameplayUI : public engine::Component {
 public:
+    // The kind whose deaths the dungeon counter leaves out.
+    static constexpr int PASSIVE_UNIT_ID = 50;
+
+    engine::UiText* GoldText = nullptr;
+    engine::UiText* CrownText = nullptr;
+    engine::UiText* PotionText = nullptr;
+    engine::UiText* LevelText = nullptr;
+    engine::UiText* DungeonProgressText = nullptr;
+    engine::UiText* BossIncomingText = nullptr;
+    engine::GameObject* FastForwardingUI = nullptr;
+    engine::GameObject* TopBarParent = nullptr;
+    engine::GameObject* ArmyPage = nullptr;
+    engine::UiButton* SettingsButton = nullptr;
+    HpParentUI* HpParent = nullptr;
+    HudCreativeSettings Creative;
+    // The army page, the daily-task button and the tournament button, each initialised with the game
+    // controller in Init; the scene adds them when it builds them.
+    std::vector<std::function<void(GameController*)>> HostedInits;
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
-    // Keeps the game, world and level controllers.
+    // Keeps the game, world and level controllers and initialises the hosted pages and buttons.
     void Init(GameController* gameController);
 
-    // Gives the unit a health label (once; a second call keeps the first label).
+    void SetGold(BigNumber gold);
+    void SetCrown(BigNumber crown);
+    void SetPotion(BigNumber potion);
+
+    // The in-battle settings: the game pauses while they are open.
+    void OnSettingsButtonClicked();
+
+    // Health labels, kept by HpParent.
     void AddHpUI(Character* character);
-    // Destroys the unit's health label; a unit without one is reported.
+    // The unit's label goes back to the pool; a unit without one is reported.
     void RemoveHpUI(Character* character);
     bool HasHpUI(const Character* character) const;
 
     bool IsPlaying() const { return isPlaying; }
+    int DungeonEnemyKillCount() const { return dungeonEnemyKillCount; }
 
 private:
-    struct LifeIdLess {
-        bool operator()(engine::LifeId a, engine::LifeId b) const {
-            return a.index != b.index ? a.index < b.index : a.generation < b.generation;
-        }
-    };
-
     void OnStateChanged(GameState state);
+    void OnLevelLoaded();
+    void OnCharacterDied(Character* character);
+    void RefreshDisplay();
+    void SetLevelTexts();
+    void SetDungeonProgressText();
+    void SetupCreative();
+    BigNumber RunCrown() const;
 
+    GameType gameType = GameType::Default;
     bool isPlaying = false;
+    int dungeonEnemyKillCount = 0;
+    const DungeonEventData* dungeonEventData = nullptr;
     GameController* gameController = nullptr;
     WorldController* worldController = nullptr;
     LevelController* levelController = nullptr;
-    // Keyed by the unit's life id, so a unit that is gone never matches a new one at the same address.
-    std::map<engine::LifeId, engine::Handle<engine::GameObject>, LifeIdLess> hpUIs;
-    engine::Subscription stateChanged;
+    PWPopupController* popupController = nullptr;
+    UserController* userController = nullptr;
+    const GameResources* gameResources = nullptr;
+    engine::Handle<engine::GameObject> creativeUI;
+    engine::SubscriptionBag subscriptions;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "analytics/game_events.h"
 #include "app/controller_manager.h"
 #include "app/pw_popup_controller.h"
+#include "app/settings_popup.h"
 #include "battle/camera_controller.h"
 #include "battle/character_factory.h"
 #include "battle/game_controller.h"
@@ -50,8 +51,7 @@ void SpawnController::Awake() {
     }
     subscriptions += Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
     subscriptions += LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
-    // The in-battle settings popup's end-round button subscribes EndRoundButtonClicked when that popup
-    // joins the battle.
+    subscriptions += SettingsPopup::EndRoundButtonClicked.Subscribe([this] { EndRoundButtonClicked(); });
 }
 
 void SpawnController::OnDestroy() {

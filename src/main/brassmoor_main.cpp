@@ -1,8 +1,13 @@
 // The game's executable: parses the command line, then runs the game in a window, headless, or one of
 // its tools (the save inspector, the difficulty table converter).
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/game_app.h"
 #include "app/save_inspector.h"
@@ -42,6 +47,34 @@ int RunSaveTool(int argc, char** argv) {
     return game::RunSaveCommand(args, data, std::cout, std::cerr);
 }
 
+// A directory of its own under the system's temporary directory, removed with everything in it.
+struct TemporaryDirectory {
+    std::filesystem::path path;
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brassmoor-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path = made;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+};
+
+// Whether a file can be created at `file`, tried by creating it; what stands in the way otherwise.
+bool CanWrite(const std::filesystem::path& file, std::string& why) {
+    const bool existed = std::filesystem::exists(file);
+    std::FILE* probe = std::fopen(file.c_str(), "ab");
+    if (probe == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(probe);
+    if (!existed) std::filesystem::remove(file);
+    return true;
+}
+
 // `brassmoor tools difficulty-csv FILE`: the authoring tools.
 int RunTools(int argc, char** argv) {
     const std::string usage = "usage: brassmoor tools difficulty-csv FILE";
@@ -65,6 +98,7 @@ int main(int argc, char** argv) {
     std::string contentDir = BRASSMOOR_CONTENT_DIR;
     std::string screenshot;
     std::optional<std::uint64_t> seed;
+    int autoplay = 0;
     cli.add_flag("--headless", headless,
                  "Run without a window on a virtual clock, as fast as the CPU allows");
     cli.add_option("--quit-after", quitAfter, "End the run after SECONDS of game time")
@@ -75,6 +109,10 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
     cli.add_option("--screenshot", screenshot,
                    "Write a PNG of the window at --quit-after SECONDS (else the first frame), then exit");
+    cli.add_option("--autoplay", autoplay,
+                   "Let the bot play N runs as a player would, printing one line per run and a summary; "
+                   "without --data-dir it plays a fresh player each time")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--verbose", verbose, "Keep the debug log on");
     try {
         cli.parse(argc, argv);
@@ -87,8 +125,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::filesystem::path data =
-        dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(dataDir);
+    // The bot starts from a fresh player unless it is told whose data to play, so that a seed repeats.
+    std::optional<TemporaryDirectory> freshPlayer;
+    if (autoplay > 0 && dataDir.empty()) {
+        freshPlayer.emplace();
+        if (freshPlayer->path.empty()) {
+            std::fprintf(stderr, "brassmoor: cannot make a temporary directory for the bot's player: %s\n",
+                         std::strerror(errno));
+            return 2;
+        }
+    }
+    const std::filesystem::path data = freshPlayer       ? freshPlayer->path
+                                       : dataDir.empty() ? game::DefaultDataDir()
+                                                         : std::filesystem::path(dataDir);
+    if (!screenshot.empty()) {
+        std::string why;
+        if (!CanWrite(screenshot, why)) {
+            std::fprintf(stderr, "brassmoor: cannot write the screenshot to %s: %s\n", screenshot.c_str(),
+                         why.c_str());
+            return 2;
+        }
+    }
 
     if (headless && !screenshot.empty()) {
         std::fprintf(stderr, "brassmoor: --screenshot needs a window\nRun with --help for the options.\n");
@@ -105,6 +162,7 @@ int main(int argc, char** argv) {
     options.contentDir = contentDir;
     game::GameApp app(options);
     if (!app.Boot()) return 1;
+    if (autoplay > 0) app.StartAutoplay(autoplay, std::cout);
     if (windowed) {
         render::WindowedOptions window;
         window.quitAfter = quitAfter;
@@ -114,5 +172,6 @@ int main(int argc, char** argv) {
         window.OnFocusChanged = [&app](bool focused) { app.OnFocusChanged(focused); };
         return render::RunWindowed(app.Engine(), window);
     }
+    if (autoplay > 0) return app.RunAutoplayHeadless(quitAfter);
     return app.RunHeadless(quitAfter >= 0.0 ? quitAfter : DEFAULT_HEADLESS_SECONDS, std::cout);
 }

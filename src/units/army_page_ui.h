@@ -64,6 +64,8 @@ public:
     void OnUnlockNewUnitClicked();
 
     const std::vector<UnitUI*>& UnitUIs() const { return _unitUIs; }
+    // The gold a new kind costs now.
+    BigNumber UnlockCost() const;
 
 private:
     void OnStateChanged(GameState state);
@@ -72,7 +74,6 @@ private:
     void AddUnitUI(int unitId);
     // Stacks the cards from the top and keeps the unlock tile last.
     void LayoutContent();
-    BigNumber UnlockCost() const;
     bool ArmyCanSpawn() const;
 
     std::vector<UnitUI*> _unitUIs;

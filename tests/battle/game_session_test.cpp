@@ -59,9 +59,10 @@ TEST_F(GameSession, StartWiresTheControllersThenRunsTheStartStatesInOrder) {
     ASSERT_NE(OnField(), nullptr);
     EXPECT_EQ(OnFieldName(), "Level1");
     const auto& camera = *Game().CameraController;
-    const engine::Vec2 expected{(camera.TopLeftWorldPosition.x + camera.TopRightWorldPosition.x) / 2.0f,
-                                camera.BottomLeftWorldPosition.y +
-                                    0.96f * (camera.TopLeftWorldPosition.y - camera.BottomLeftWorldPosition.y)};
+    const engine::Vec2 expected{
+        (camera.TopLeftWorldPosition.x + camera.TopRightWorldPosition.x) / 2.0f,
+        camera.BottomLeftWorldPosition.y +
+            0.96f * (camera.TopLeftWorldPosition.y - camera.BottomLeftWorldPosition.y)};
     EXPECT_NEAR(OnField()->Object().Position().x, expected.x, 1e-4);
     EXPECT_NEAR(OnField()->Object().Position().y, expected.y, 1e-4);
     EXPECT_TRUE(Levels().IsLevelLoaded());
@@ -161,7 +162,7 @@ TEST_F(GameSession, EventRunsShowThePopupEvenWithoutCrowns) {
     StartRun(GameType::EventDungeon);
     game::SpawnController::OnEndRoundButtonClicked.Raise();
     EXPECT_NE(dynamic_cast<game::EndGamePopup*>(Popups().ActivePopup()), nullptr);
-    EXPECT_EQ(engine::TextOf(*engine, "TitleText"), "Dungeon 1");
+    EXPECT_EQ(engine::TextOf(*engine, "DungeonInfoText"), "Dungeon 1");
 }
 
 TEST_F(GameSession, TheDelayedPopupEndsWithTheScene) {
@@ -180,10 +181,10 @@ TEST_F(GameSession, ContinueClosesThePopupAndOpensTheMenu) {
     World().SetCrown(5);
     game::SpawnController::OnEndRoundButtonClicked.Raise();
     engine->Step();
-    EXPECT_EQ(engine::TextOf(*engine, "TitleText"), "Level 1");
+    EXPECT_EQ(engine::TextOf(*engine, "EndLevelText"), "Level 1");
 
-    ASSERT_TRUE(engine::PressButton(*engine, "ContinueButton"));
-    EXPECT_FALSE(engine::PressButton(*engine, "ContinueButton")) << "a second tap does nothing";
+    ASSERT_TRUE(engine::PressButton(*engine, "HomeButton"));
+    EXPECT_FALSE(engine::PressButton(*engine, "HomeButton")) << "a second tap does nothing";
     engine->Advance(1.5);
     EXPECT_EQ(ActiveScene(), game::MENU_SCENE);
     EXPECT_EQ(Popups().ActivePopup(), nullptr);

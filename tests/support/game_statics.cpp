@@ -5,9 +5,12 @@
 #include "app/controller_manager.h"
 #include "app/game_content.h"
 #include "app/game_settings.h"
+#include "app/settings_popup.h"
+#include "app/tab_bar_ui.h"
 #include "app/menu_scene_controller.h"
 #include "app/scene_loading_controller.h"
 #include "app/starter_scene_controller.h"
+#include "battle/advert_source.h"
 #include "battle/character_factory.h"
 #include "battle/dungeon_mob_spawner.h"
 #include "battle/end_game_popup.h"
@@ -16,6 +19,7 @@
 #include "battle/level_controller.h"
 #include "battle/level_layouts.h"
 #include "battle/spawn_controller.h"
+#include "battle/tier_popup.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/clock.h"
@@ -41,6 +45,9 @@ void ResetGameStatics() {
     game::SceneLoadingController::ResetStatics();
     game::StarterSceneController::ResetStatics();
     game::MenuSceneController::ResetStatics();
+    game::TabBarUI::ResetStatics();
+    game::SettingsPopupCommon::ResetStatics();
+    game::SettingsPopup::ResetStatics();
     game::UserController::ResetStatics();
     game::GameController::ResetStatics();
     game::LevelController::ResetStatics();
@@ -51,6 +58,8 @@ void ResetGameStatics() {
     game::WorldController::ResetStatics();
     game::EconomyController::ResetStatics();
     game::EndGamePopup::ResetStatics();
+    game::AdvertSource::ResetStatics();
+    game::TierPopup::ResetStatics();
     game::GameEvents::ResetStatics();
     game::Character::ResetStatics();
     game::CharacterFactory::ResetStatics();

@@ -1,0 +1,256 @@
+#include "app/autoplay_bot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/controller_manager.h"
+#include "app/pw_popup_controller.h"
+#include "app/scene_names.h"
+#include "battle/game_controller.h"
+#include "battle/spawn_controller.h"
+#include "battle/world_controller.h"
+#include "economy/config_controller.h"
+#include "economy/economy_controller.h"
+#include "economy/methods.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/time.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_query.h"
+#include "profile/user_controller.h"
+#include "units/army_page_ui.h"
+#include "units/character.h"
+#include "units/upgrade_button_ui.h"
+
+namespace game {
+namespace {
+
+constexpr const char* PLAY_BUTTON = "PlayButton";
+constexpr const char* END_OF_RUN_HOME_BUTTON = "HomeButton";
+constexpr const char* UNLOCK_SKIP_BUTTON = "UnlockSkipButton";
+constexpr int PLAYER_KINDS = 5;
+constexpr UpgradeType UPGRADE_TYPES[] = {UpgradeType::Unit, UpgradeType::Power, UpgradeType::Health,
+                                         UpgradeType::AttackSpeed};
+
+// Shown, and a button that takes a press now.
+bool CanPress(engine::Engine& engine, const std::string& name) {
+    if (!engine::IsShown(engine, name)) return false;
+    const engine::GameObject* object = engine::FindUi(engine, name);
+    const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;
+    return button != nullptr && button->CanBePressed();
+}
+
+// The army's strength as a player might judge it: for every kind, its units times their power, health
+// and attack speed. Only the ratios matter.
+struct Army {
+    BigNumber kindStrength[PLAYER_KINDS];
+    int units[PLAYER_KINDS] = {};
+    int kinds = 0;
+    BigNumber total;
+};
+
+Army Measure(const EconomyController& economy, const SpawnController& spawner, const WorldController& world) {
+    Army army;
+    for (int unitId = 0; unitId < PLAYER_KINDS; ++unitId) {
+        if (!world.WorldModel.ContainsUnitId(unitId)) continue;
+        int living = 0;
+        for (const Character* unit : spawner.GetCharactersOfUnitId(unitId, true))
+            living += unit->IsDead ? 0 : 1;
+        army.units[unitId] = std::max(living, 1);
+        army.kindStrength[unitId] = BigNumber(army.units[unitId]) *
+                                    economy.GetUpgradeValue(unitId, UpgradeType::Power) *
+                                    economy.GetUpgradeValue(unitId, UpgradeType::Health) *
+                                    economy.GetUpgradeValue(unitId, UpgradeType::AttackSpeed);
+        army.total = army.total + army.kindStrength[unitId];
+        ++army.kinds;
+    }
+    return army;
+}
+
+// What one more level of the upgrade adds to the army's strength.
+BigNumber Gain(const Army& army, int unitId, UpgradeType type, const ConfigController& config) {
+    const BigNumber& kind = army.kindStrength[unitId];
+    switch (type) {
+        case UpgradeType::Unit:
+            return kind / BigNumber(army.units[unitId]);
+        case UpgradeType::Power:
+            return kind * BigNumber(config.PowerValueGrowthFactor - 1.0f);
+        case UpgradeType::Health:
+            return kind * BigNumber(config.HealthValueGrowthFactor - 1.0f);
+        case UpgradeType::AttackSpeed:
+            return kind * BigNumber(config.AttackSpeedValueGrowthFactor - 1.0f);
+    }
+    return BigNumber::Zero();
+}
+
+}  // namespace
+
+void AutoplayBot::Awake() {
+    subscriptions += WorldController::GoldChanged.Subscribe([this](BigNumber gold) {
+        if (!inRun) return;
+        // Gold only falls when something is bought.
+        if (haveGold && gold < lastGold) current.GoldSpent = current.GoldSpent + (lastGold - gold);
+        lastGold = gold;
+        haveGold = true;
+    });
+}
+
+void AutoplayBot::OnDestroy() {
+    subscriptions.Clear();
+}
+
+void AutoplayBot::Update() {
+    if (finished) return;
+    const double now = engine::Time::RealTime();
+    if (now < nextDecision) return;
+    nextDecision = now + DECISION_INTERVAL;
+    Decide();
+}
+
+void AutoplayBot::Decide() {
+    const std::string& scene = Object().Owner().Scenes().ActiveSceneName();
+    if (scene == MENU_SCENE) {
+        InMenu();
+    } else if (scene == GAMEPLAY_SCENE) {
+        InBattle();
+    }
+}
+
+void AutoplayBot::InMenu() {
+    if (inRun && battleSeen) EndRun();
+    // Play was pressed and the battle is on its way (the fade runs in the menu).
+    if (inRun && engine::Time::RealTime() - playPressedAt < PLAY_PRESS_TIMEOUT) return;
+    if (static_cast<int>(runs.size()) >= RunsWanted) {
+        finished = true;
+        if (Print) Print(SummaryLine(runs));
+        return;
+    }
+    ControllerManager* registry = ControllerManager::Instance;
+    // Offers and requests on the way in (resume, rating) are declined as a player closes them.
+    if (registry && registry->PopupController && registry->PopupController->ActivePopup()) {
+        registry->PopupController->CloseActivePopup();
+        return;
+    }
+    engine::Engine& engine = Object().Owner();
+    if (!CanPress(engine, PLAY_BUTTON)) return;
+    if (!inRun) StartRun();
+    playPressedAt = engine::Time::RealTime();
+    engine::PressButton(engine, PLAY_BUTTON);
+}
+
+void AutoplayBot::InBattle() {
+    GameController* game = GameController::Instance;
+    if (game == nullptr || game->WorldController == nullptr) return;
+    battleSeen = inRun;
+    engine::Engine& engine = Object().Owner();
+    current.LevelReached = std::max(current.LevelReached, game->WorldController->WorldModel.Level);
+
+    if (CanPress(engine, END_OF_RUN_HOME_BUTTON)) {
+        engine::PressButton(engine, END_OF_RUN_HOME_BUTTON);
+        return;
+    }
+    ControllerManager* registry = ControllerManager::Instance;
+    if (registry && registry->PopupController && registry->PopupController->ActivePopup()) {
+        PlayRoulette();
+        return;
+    }
+    if (game->CurrentState() != GameState::Playing || !game->EconomyController || !game->SpawnController)
+        return;
+    BuyBest(*game->EconomyController, *game->WorldController);
+}
+
+bool AutoplayBot::BuyBest(EconomyController& economy, WorldController& world) {
+    engine::Engine& engine = Object().Owner();
+    const GameController* game = GameController::Instance;
+    const ConfigController* config =
+        ControllerManager::Instance ? ControllerManager::Instance->ConfigController : nullptr;
+    if (game == nullptr || config == nullptr) return false;
+    const Army army = Measure(economy, *game->SpawnController, world);
+
+    std::string best;
+    double bestValue = 0.0;
+    const auto consider = [&](const std::string& button, const BigNumber& gain, const BigNumber& cost) {
+        if (!(cost > BigNumber::Zero()) || !CanPress(engine, button)) return;
+        const double value = (gain / cost).ToDouble();
+        if (value > bestValue) {
+            bestValue = value;
+            best = button;
+        }
+    };
+    for (int unitId = 0; unitId < PLAYER_KINDS; ++unitId) {
+        if (army.units[unitId] == 0) continue;
+        for (const UpgradeType type : UPGRADE_TYPES) {
+            consider(UpgradeButtonUI::ButtonName(unitId, type), Gain(army, unitId, type, *config),
+                     economy.GetUpgradeCost(unitId, type));
+        }
+    }
+    // A new kind is worth an average kind of the army now, and opens upgrades of its own.
+    if (const auto* page = engine.FindComponent<ArmyPageUI>(); page && army.kinds > 0) {
+        consider(ArmyPageUI::UNLOCK_BUTTON_NAME, army.total / BigNumber(army.kinds), page->UnlockCost());
+    }
+    if (best.empty()) return false;
+    return engine::PressButton(engine, best);
+}
+
+void AutoplayBot::PlayRoulette() {
+    engine::Engine& engine = Object().Owner();
+    if (CanPress(engine, UNLOCK_SKIP_BUTTON)) {
+        engine::PressButton(engine, UNLOCK_SKIP_BUTTON);
+        return;
+    }
+    // The choice page: the first kind offered.
+    for (int unitId = 0; unitId < PLAYER_KINDS; ++unitId) {
+        const std::string choose = fmt::format("UnlockUnitButton_{}", unitId);
+        if (CanPress(engine, choose)) {
+            engine::PressButton(engine, choose);
+            return;
+        }
+    }
+}
+
+void AutoplayBot::StartRun() {
+    inRun = true;
+    battleSeen = false;
+    haveGold = false;
+    current = AutoplayRun{};
+    current.Number = static_cast<int>(runs.size()) + 1;
+    runStartTime = engine::Time::RealTime();
+    if (ControllerManager* registry = ControllerManager::Instance; registry && registry->UserController) {
+        current.Episode = registry->UserController->GetCurrentEpisode();
+        crownsAtStart = registry->UserController->GetCrown();
+    }
+}
+
+void AutoplayBot::EndRun() {
+    inRun = false;
+    if (ControllerManager* registry = ControllerManager::Instance; registry && registry->UserController) {
+        current.CrownsEarned = registry->UserController->GetCrown() - crownsAtStart;
+    }
+    current.GameTime = engine::Time::RealTime() - runStartTime;
+    runs.push_back(current);
+    if (Print) Print(RunLine(current));
+}
+
+std::string AutoplayBot::RunLine(const AutoplayRun& run) {
+    return fmt::format("run {}: episode {}, level {}, crowns {}, gold spent {}, game time {:.1f} s",
+                       run.Number, run.Episode, run.LevelReached, Methods::Notate(run.CrownsEarned, 2),
+                       Methods::Notate(run.GoldSpent, 2), run.GameTime);
+}
+
+std::string AutoplayBot::SummaryLine(const std::vector<AutoplayRun>& runs) {
+    int best = 0;
+    BigNumber crowns;
+    BigNumber gold;
+    double time = 0.0;
+    for (const AutoplayRun& run : runs) {
+        best = std::max(best, run.LevelReached);
+        crowns = crowns + run.CrownsEarned;
+        gold = gold + run.GoldSpent;
+        time += run.GameTime;
+    }
+    return fmt::format("summary: {} runs, best level {}, crowns {}, gold spent {}, game time {:.1f} s",
+                       runs.size(), best, Methods::Notate(crowns, 2), Methods::Notate(gold, 2), time);
+}
+
+}  // namespace game

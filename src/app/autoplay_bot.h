@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "economy/big_number.h"
+#include "engine/component.h"
+#include "engine/event.h"
+
+namespace game {
+
+class EconomyController;
+class WorldController;
+
+// What one run of the bot came to.
+struct AutoplayRun {
+    int Number = 0;
+    int Episode = 1;
+    int LevelReached = 0;
+    BigNumber CrownsEarned;
+    BigNumber GoldSpent;
+    double GameTime = 0.0;
+};
+
+// Plays the game through its interface as a player would: presses play in the menu, spends the run's
+// gold on whatever adds the most strength to the army per gold (upgrades, unit copies, new kinds through
+// the roulette), leaves through the end-of-run popup and plays again, until it has played its runs.
+// It only presses buttons that are shown and can be pressed, and reads what a player could read.
+class AutoplayBot : public engine::Component {
+public:
+    // Seconds of real time between two looks at the screen.
+    static constexpr double DECISION_INTERVAL = 0.25;
+
+    int RunsWanted = 1;
+    // Receives one line per run and the summary at the end.
+    std::function<void(const std::string&)> Print;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    bool IsFinished() const { return finished; }
+    const std::vector<AutoplayRun>& Runs() const { return runs; }
+
+    // "run 2: episode 1, level 7, crowns 120, gold spent 3.4K, game time 215.3 s"
+    static std::string RunLine(const AutoplayRun& run);
+    static std::string SummaryLine(const std::vector<AutoplayRun>& runs);
+
+private:
+    void Decide();
+    void InMenu();
+    void InBattle();
+    bool BuyBest(EconomyController& economy, WorldController& world);
+    void PlayRoulette();
+    void StartRun();
+    void EndRun();
+
+    // Seconds of real time a press of play may take to open the battle before the bot presses again.
+    static constexpr double PLAY_PRESS_TIMEOUT = 5.0;
+
+    bool finished = false;
+    bool inRun = false;
+    // The run's battle has opened; back in the menu after it, the run is over.
+    bool battleSeen = false;
+    double playPressedAt = 0.0;
+    double nextDecision = 0.0;
+    double runStartTime = 0.0;
+    AutoplayRun current;
+    BigNumber crownsAtStart;
+    BigNumber lastGold;
+    bool haveGold = false;
+    std::vector<AutoplayRun> runs;
+    engine::SubscriptionBag subscriptions;
+};
+
+}  // namespace game
