@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/controller_manager.h"
+#include "app/popup.h"
 #include "app/pw_popup_controller.h"
 #include "app/scene_names.h"
 #include "battle/game_controller.h"
@@ -27,6 +28,8 @@ namespace game {
 namespace {
 
 constexpr const char* PLAY_BUTTON = "PlayButton";
+constexpr const char* BATTLE_TAB = "BattleTab";
+constexpr const char* TUTORIAL_HAND = "TutorialHand";
 constexpr const char* END_OF_RUN_HOME_BUTTON = "HomeButton";
 constexpr const char* UNLOCK_SKIP_BUTTON = "UnlockSkipButton";
 constexpr int PLAYER_KINDS = 5;
@@ -133,6 +136,20 @@ void AutoplayBot::InMenu() {
         return;
     }
     engine::Engine& engine = Object().Owner();
+    // A tutorial hand points at the tab the game wants visited first: follow it, then come back.
+    if (engine::IsShown(engine, TUTORIAL_HAND)) {
+        for (engine::GameObject* at = engine::FindUi(engine, TUTORIAL_HAND); at != nullptr;
+             at = at->Parent()) {
+            if (at->GetComponent<engine::UiButton>() != nullptr) {
+                engine::PressButton(engine, at->Name());
+                return;
+            }
+        }
+    }
+    if (!engine::IsShown(engine, PLAY_BUTTON)) {
+        if (CanPress(engine, BATTLE_TAB)) engine::PressButton(engine, BATTLE_TAB);
+        return;
+    }
     if (!CanPress(engine, PLAY_BUTTON)) return;
     if (!inRun) StartRun();
     playPressedAt = engine::Time::RealTime();

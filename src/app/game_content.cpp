@@ -4,6 +4,8 @@
 
 #include "battle/level_layouts.h"
 #include "economy/game_resources.h"
+#include "units/projectile_templates.h"
+#include "units/ranged_unit_templates.h"
 #include "units/unit_templates.h"
 
 namespace game {
@@ -18,10 +20,13 @@ bool GameContent::Load(const std::filesystem::path& contentDir, std::string& err
     auto catalogue = std::make_unique<Catalogue>();
     if (!GameResources::LoadCatalogue(contentDir, *catalogue, error)) return false;
     if (!UnitTemplateDefs::Load(contentDir / "unit_templates.json", error)) return false;
+    if (!LoadProjectileTemplates(contentDir / "projectiles.json", error)) return false;
     error = CheckMeleeTemplates(*catalogue);
+    if (error.empty()) error = CheckRangedTemplates(*catalogue);
     if (!error.empty()) return false;
     Loaded() = std::move(catalogue);
     RegisterUnitTemplates(*Loaded());
+    RegisterRangedUnitTemplates(*Loaded());
     LevelLayouts::LoadDirectory(contentDir / "levels");
     return true;
 }

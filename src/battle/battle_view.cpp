@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/camera_controller.h"
+#include "battle/spawn_controller.h"
 #include "economy/catalogue_records.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -13,6 +14,7 @@
 #include "units/brick_character.h"
 #include "units/character.h"
 #include "units/movable_character.h"
+#include "units/projectile_view.h"
 #include "units/unit_helpers.h"
 #include "units/unit_template_defs.h"
 #include "units/weapon_spinner.h"
@@ -84,6 +86,8 @@ void BattleView::LateUpdate() {
             if ((dynamic_cast<const BrickCharacter*>(unit) != nullptr) == walls) DrawUnit(list, *unit);
         }
     }
+    if (Spawner != nullptr && Spawner->GameplayTransform)
+        DrawProjectiles(*Spawner->GameplayTransform.Get(), list);
     DrawBursts(list);
 }
 

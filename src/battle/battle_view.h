@@ -14,6 +14,7 @@ class WorldDrawList;
 namespace game {
 
 class CameraController;
+class SpawnController;
 class Character;
 
 // Draws the battle into the engine's world draw list once per frame: the arena, every living unit as a
@@ -32,6 +33,8 @@ public:
 
     // The arena's corners come from it; without one only the units are drawn.
     CameraController* Camera = nullptr;
+    // The projectiles fly under its gameplay object; without one none are drawn.
+    SpawnController* Spawner = nullptr;
 
     void Awake() override;
     void LateUpdate() override;

@@ -114,6 +114,8 @@ void BuildGameplayScene(engine::Engine& engine) {
     auto* game = root->AddComponent<GameController>();
     game->LevelController = engine.CreateObject("LevelController", root)->AddComponent<LevelController>();
     game->SpawnController = engine.CreateObject("SpawnController", root)->AddComponent<SpawnController>();
+    // The army and the projectiles live under one object, so the battle view finds them in one place.
+    game->SpawnController->GameplayTransform = engine.CreateObject("Gameplay");
     game->WorldController = engine.CreateObject("WorldController", root)->AddComponent<WorldController>();
     game->EconomyController =
         engine.CreateObject("EconomyController", root)->AddComponent<EconomyController>();
@@ -138,6 +140,7 @@ void BuildGameplayScene(engine::Engine& engine) {
     // Draws the battle for the window; headless it fills the draw list that nobody reads.
     engine.CreateObject("BattleView", root)->AddComponentWith<BattleView>([&](BattleView& view) {
         view.Camera = game->CameraController;
+        view.Spawner = game->SpawnController;
     });
 }
 

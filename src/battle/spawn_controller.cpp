@@ -259,6 +259,14 @@ engine::GameObject* SpawnController::SpawnProjectile(const engine::Prefab& proje
     return projectile;
 }
 
+void SpawnController::DespawnProjectile(engine::GameObject* projectile) {
+    if (projectile == nullptr) return;
+    std::erase_if(projectiles, [projectile](const engine::Handle<engine::GameObject>& live) {
+        return live.Get() == projectile || live.Get() == nullptr;
+    });
+    Pool().Release(projectile);
+}
+
 std::size_t SpawnController::ProjectileCount() const {
     return static_cast<std::size_t>(
         std::count_if(projectiles.begin(), projectiles.end(),

@@ -89,8 +89,11 @@ public:
     void EndRoundButtonClicked();
 
     bool IsFastForwarding() const { return isFastForwarding; }
+    // Takes a projectile (or its effect) back into the pool and off the live list.
+    void DespawnProjectile(engine::GameObject* projectile);
     // The live projectiles spawned since the level loaded.
     std::size_t ProjectileCount() const;
+    const std::vector<engine::Handle<engine::GameObject>>& Projectiles() const { return projectiles; }
 
 private:
     void OnLevelLoaded();

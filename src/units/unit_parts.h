@@ -4,6 +4,7 @@
 #include "engine/math.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "units/unit_template_defs.h"
 
 namespace game {
 
@@ -21,5 +22,12 @@ engine::CircleCollider2D* AddUnitShape(engine::GameObject& root, float radius);
 engine::GameObject* AddUnitTrigger(engine::GameObject& root, const char* name, engine::Vec2 at, float radius);
 // The weapon child, placed in front of a body of the radius.
 engine::GameObject* AddUnitWeapon(engine::GameObject& root, float radius);
+
+// The body of a template: its mass, bounce and friction on a circle of the kind's radius.
+engine::CircleCollider2D* AddTemplateBody(engine::GameObject& root, const UnitTemplateDef& def, float radius,
+                                          engine::BodyType bodyType);
+// The template's weapon children, each at its angle round the unit; the caller gives them their parts.
+std::vector<engine::GameObject*> AddTemplateWeapons(engine::GameObject& root, const UnitTemplateDef& def,
+                                                    float radius);
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <numbers>
 #include <unordered_map>
 
 #include "battle/character_factory.h"
@@ -28,31 +27,6 @@ Unit* AddUnit(engine::GameObject& root, Configure&& configure) {
     return unit;
 }
 
-// The body with the template's mass and bounce.
-engine::CircleCollider2D* AddBody(engine::GameObject& root, const UnitTemplateDef& def, float radius,
-                                  engine::BodyType bodyType) {
-    AddUnitBody(root, bodyType);
-    if (auto* body = root.GetComponent<engine::Rigidbody2D>()) body->Mass = def.Mass;
-    auto* shape = AddUnitShape(root, radius);
-    shape->Bounciness = def.Bounciness;
-    shape->Friction = def.Friction;
-    return shape;
-}
-
-// The weapon children of the template, each at its angle round the unit.
-std::vector<engine::GameObject*> AddWeapons(engine::GameObject& root, const UnitTemplateDef& def,
-                                            float radius) {
-    std::vector<engine::GameObject*> weapons;
-    for (const WeaponDef& weapon : def.Weapons) {
-        const float angle = weapon.Angle * std::numbers::pi_v<float> / 180.0f;
-        const float distance = weapon.Distance * radius;
-        // Angles turn from the up axis towards the left, as rotations about the screen axis do.
-        const engine::Vec2 at{-std::sin(angle) * distance, std::cos(angle) * distance};
-        weapons.push_back(AddUnitTrigger(root, "weapon", at, weapon.Radius * radius));
-    }
-    return weapons;
-}
-
 void AddSpinners(const std::vector<engine::GameObject*>& weapons) {
     for (engine::GameObject* weapon : weapons) weapon->AddComponent<WeaponSpinner>();
 }
@@ -66,8 +40,8 @@ void SetSprites(Character& unit, const UnitTemplateDef& def) {
 void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& def, MeleeTemplateKind kind) {
     switch (kind) {
         case MeleeTemplateKind::Warrior: {
-            auto* shape = AddBody(root, def, radius, def.BodyType);
-            AddSpinners(AddWeapons(root, def, radius));
+            auto* shape = AddTemplateBody(root, def, radius, def.BodyType);
+            AddSpinners(AddTemplateWeapons(root, def, radius));
             AddUnit<MeleeCharacter, MeleeStateController>(root, [&](MeleeCharacter& u) {
                 u.CollisionShape = shape;
                 SetSprites(u, def);
@@ -75,9 +49,9 @@ void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& de
             break;
         }
         case MeleeTemplateKind::Blade: {
-            auto* shape = AddBody(root, def, radius, def.BodyType);
+            auto* shape = AddTemplateBody(root, def, radius, def.BodyType);
             std::vector<AxeCollider*> blades;
-            for (engine::GameObject* weapon : AddWeapons(root, def, radius)) {
+            for (engine::GameObject* weapon : AddTemplateWeapons(root, def, radius)) {
                 weapon->AddComponent<WeaponSpinner>();
                 blades.push_back(weapon->AddComponent<AxeCollider>());
             }
@@ -91,8 +65,8 @@ void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& de
         case MeleeTemplateKind::Axe: {
             // AxeCharacter turns the body kinematic itself once it is launched. The axe does not spin: it
             // cuts whatever it meets along the unit's flight.
-            auto* shape = AddBody(root, def, radius, engine::BodyType::Dynamic);
-            auto* axe = AddWeapons(root, def, radius).front()->AddComponent<AxeCollider>();
+            auto* shape = AddTemplateBody(root, def, radius, engine::BodyType::Dynamic);
+            auto* axe = AddTemplateWeapons(root, def, radius).front()->AddComponent<AxeCollider>();
             AddUnit<AxeCharacter, AxeStateController>(root, [&](AxeCharacter& u) {
                 u.CollisionShape = shape;
                 u.AxeCollider = axe;
@@ -101,7 +75,7 @@ void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& de
             break;
         }
         case MeleeTemplateKind::Tank: {
-            auto* shape = AddBody(root, def, radius, def.BodyType);
+            auto* shape = AddTemplateBody(root, def, radius, def.BodyType);
             if (def.AreaRadius > 0.0f) AddUnitTrigger(root, "area", {}, radius * def.AreaRadius);
             AddUnit<TankCharacter, TankStateController>(root, [&](TankCharacter& u) {
                 u.CollisionShape = shape;
@@ -110,7 +84,7 @@ void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& de
             break;
         }
         case MeleeTemplateKind::Unarmed: {
-            auto* shape = AddBody(root, def, radius, def.BodyType);
+            auto* shape = AddTemplateBody(root, def, radius, def.BodyType);
             AddUnit<UnarmedCharacter, MeleeStateController>(root, [&](UnarmedCharacter& u) {
                 u.CollisionShape = shape;
                 SetSprites(u, def);
@@ -119,7 +93,7 @@ void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& de
         }
         case MeleeTemplateKind::Brick: {
             // Walls and chests never move; a static body lets the units bounce off without pushing them.
-            auto* shape = AddBody(root, def, radius, engine::BodyType::Static);
+            auto* shape = AddTemplateBody(root, def, radius, engine::BodyType::Static);
             engine::GameObject* sprite = root.Owner().CreateObject("sprite", &root);
             root.AddComponentWith<BrickCharacter>([&](BrickCharacter& u) {
                 u.CollisionShape = shape;

@@ -31,6 +31,7 @@
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
 #include "units/character.h"
+#include "units/projectile_templates.h"
 #include "units/tank_character.h"
 #include "units/unit_tab_bar.h"
 #include "units/unit_template_defs.h"
@@ -64,6 +65,7 @@ void ResetGameStatics() {
     game::Character::ResetStatics();
     game::CharacterFactory::ResetStatics();
     game::UnitTemplateDefs::ResetStatics();
+    game::ProjectileTemplates::ResetStatics();
     game::UpgradeButtonUI::ResetStatics();
     game::UnlockUnitPopup::ResetStatics();
     game::UnitTabBar::ResetStatics();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "economy/catalogue_loader.h"
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "units/unit_template_defs.h"
+
+namespace engine {
+class Animation;
+}
+
+namespace game {
+
+class MovableCharacter;
+
+// The unit classes a ranged kind is built from, chosen by its template's Class.
+enum class RangedTemplateKind { None, Archer, Wizard, Healer, Spearman, Minigun, Tower };
+
+// None for a class no ranged unit is built from.
+RangedTemplateKind RangedTemplateKindOf(const std::string& className);
+// The definition a ranged template name is built from: the data file's when it holds one, else the
+// built-in one of the shipped kinds; null for a name neither knows.
+const UnitTemplateDef* FindRangedTemplateDef(const std::string& templateName);
+// The template of one kind; the caller makes sure the definition's class is a ranged one.
+engine::Prefab MakeRangedUnitPrefab(const UnitData& unitData, const UnitTemplateDef& def);
+// Registers in CharacterFactory a template for every Ranged unit whose definition builds (see
+// CheckRangedTemplates). Each fires the projectile template its catalogue entry names, looked up when
+// it shoots. Returns how many were registered.
+int RegisterRangedUnitTemplates(const Catalogue& catalogue);
+// Empty when every Ranged unit of the catalogue has a definition with a ranged class; otherwise the first
+// fault, e.g. "units.json: unit 9 (Slinger): no unit template 'Slinger'".
+std::string CheckRangedTemplates(const Catalogue& catalogue);
+
+// Loops the attack animation at the unit's attack speed, so the attack states of the kinds that fire
+// (or let go of a healed unit) on its beats get them. A kind that fires only through its state machine
+// (minigun, tower) would stay silent as a placed enemy, whose machine nobody hands out from the pool; for
+// such a unit it also starts the machine when the unit starts a life outside the pool.
+class AttackClipPlayer : public engine::Component {
+public:
+    engine::Animation* Clip = nullptr;
+    MovableCharacter* Unit = nullptr;
+    bool StartsMachineOutsidePool = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void OnCharacterSpawned(const MovableCharacter& unit);
+
+    engine::Subscription spawnedSubscription;
+};
+
+}  // namespace game
