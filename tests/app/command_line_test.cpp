@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,56 @@ TEST_F(CommandLine, BrokenContentStopsTheGameNamingTheFile) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("units.json"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("scene change"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The lines the bot prints, without the log.
+std::vector<std::string> BotLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        const std::size_t end = output.find('\n', start);
+        const std::string line = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.starts_with("run ") || line.starts_with("summary:")) lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(CommandLine, TheBotPlaysItsRunsAndASeedRepeatsThemLineForLine) {
+    const GameRun first = RunGame("--headless --autoplay 2 --seed 1");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::vector<std::string> lines = BotLines(first.output);
+    ASSERT_EQ(lines.size(), 3u) << first.output;
+    EXPECT_TRUE(lines[0].starts_with("run 1: episode 1, level ")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("run 2: episode ")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("summary: 2 runs, best level ")) << lines[2];
+    // A fresh player each time: the same seed gives the same runs.
+    const GameRun second = RunGame("--headless --autoplay 2 --seed 1");
+    EXPECT_EQ(BotLines(second.output), lines);
+}
+
+TEST_F(CommandLine, ABadRunCountOrAnUnwritableScreenshotGetsAMessageAndStatusTwo) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--autoplay -1", "--autoplay"},
+        {"--autoplay 0", "--autoplay"},
+        {"--autoplay many", "--autoplay"},
+        {"--screenshot /nonexistent-dir/shot.png", "cannot write the screenshot to /nonexistent-dir/shot.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const GameRun run = RunGame(c.args + " --headless " + DataDirArg());
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace
