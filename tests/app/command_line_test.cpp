@@ -32,9 +32,8 @@ GameRun RunGame(const std::string& arguments) {
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir =
-            std::filesystem::temp_directory_path() /
-            ("brassmoor_cli_" + std::to_string(getpid()) + "_" +
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("brassmoor_cli_" + std::to_string(getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
     }
@@ -80,7 +79,8 @@ TEST_F(CommandLine, BrokenContentStopsTheGameNamingTheFile) {
     std::filesystem::copy(std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data", content,
                           std::filesystem::copy_options::recursive);
     std::ofstream(content / "catalogue" / "units.json") << "[{\"UnitId\": 0,";
-    const GameRun run = RunGame("--headless --quit-after 7 --content-dir '" + content.string() + "' " + DataDirArg());
+    const GameRun run =
+        RunGame("--headless --quit-after 7 --content-dir '" + content.string() + "' " + DataDirArg());
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("units.json"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("scene change"), std::string::npos) << run.output;
@@ -96,7 +96,8 @@ std::vector<std::string> BotLines(const std::string& output) {
     std::size_t start = 0;
     while (start < output.size()) {
         const std::size_t end = output.find('\n', start);
-        const std::string line = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            output.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (line.starts_with("run ") || line.starts_with("summary:")) lines.push_back(line);
         if (end == std::string::npos) break;
         start = end + 1;
@@ -126,7 +127,8 @@ TEST_F(CommandLine, ABadRunCountOrAnUnwritableScreenshotGetsAMessageAndStatusTwo
         {"--autoplay -1", "--autoplay"},
         {"--autoplay 0", "--autoplay"},
         {"--autoplay many", "--autoplay"},
-        {"--screenshot /nonexistent-dir/shot.png", "cannot write the screenshot to /nonexistent-dir/shot.png"},
+        {"--screenshot /nonexistent-dir/shot.png",
+         "cannot write the screenshot to /nonexistent-dir/shot.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -36,14 +36,16 @@ TEST(WindowedRender, ABattleScreenshotShowsBothSidesAndTheHud) {
         if (required) FAIL() << "BRASSMOOR_REQUIRE_DISPLAY is set but no display can be opened";
         GTEST_SKIP() << "no display: run under xvfb-run -a";
     }
-    const auto dir = std::filesystem::temp_directory_path() / ("brassmoor_battle_shot_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("brassmoor_battle_shot_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto shot = dir / "battle.png";
     // The menu comes at 6 s; the bot presses play and the fight is well under way by 20 s.
-    const std::string command = std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor --autoplay 1 --seed 3 --data-dir '" +
-                                (dir / "data").string() + "' --screenshot '" + shot.string() +
-                                "' --quit-after 20 > '" + (dir / "log.txt").string() + "' 2>&1";
+    const std::string command = std::string(BRASSMOOR_BINARY_DIR) +
+                                "/brassmoor --autoplay 1 --seed 3 --data-dir '" + (dir / "data").string() +
+                                "' --screenshot '" + shot.string() + "' --quit-after 20 > '" +
+                                (dir / "log.txt").string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "see " << (dir / "log.txt");
 
