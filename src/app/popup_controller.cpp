@@ -8,6 +8,7 @@
 #include "app/rate_us_popup.h"
 #include "engine/crash_log.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -57,6 +58,15 @@ void PopupController::ShowRateUsPopup(std::function<void()> onComplete) {
 void PopupController::CloseActivePopup(std::function<void()> onComplete) {
     engine::CrashLog::Breadcrumb("CloseActivePopup");
     Close(std::move(onComplete), false);
+}
+
+void PopupController::Update() {
+    if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+    if (ActivePopup() != nullptr) {
+        OnDarkImageClicked();
+    } else {
+        BackPressed.Raise();
+    }
 }
 
 void PopupController::OnDarkImageClicked() {

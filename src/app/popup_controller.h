@@ -24,6 +24,10 @@ class UserController;
 // every step is timed in real time.
 class PopupController : public engine::Component {
 public:
+    // The back key (Escape) was pressed with no popup open; the screen underneath decides what back means.
+    static inline engine::Event<> BackPressed;
+    static void ResetStatics() { BackPressed.Clear(); }
+
     static constexpr float DARK_ALPHA = 0.49f;
     static constexpr double DARK_FADE_DURATION = 0.2;
 
@@ -37,6 +41,8 @@ public:
     PopupController();
 
     void Start() override;
+    // The back key closes the active popup as a tap beside it does, or is passed on as BackPressed.
+    void Update() override;
 
     // The open popup; none while nothing is open (a closing popup stays active until its fade ends).
     Popup* ActivePopup() const;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/controller_manager.h"
+#include "app/popup_controller.h"
 #include "app/pw_popup_controller.h"
 #include "battle/game_controller.h"
 #include "battle/hp_parent_ui.h"
@@ -34,6 +35,8 @@ void GameplayUI::Awake() {
     subscriptions +=
         GameController::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
     subscriptions += LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
+    // Back in a battle opens its settings, as the settings button does.
+    subscriptions += PopupController::BackPressed.Subscribe([this] { OnSettingsButtonClicked(); });
     subscriptions += UserController::CrownChanged.Subscribe([this] { SetCrown(RunCrown()); });
     subscriptions += UserController::PotionChanged.Subscribe(
         [this] { SetPotion(userController ? userController->GetPotion() : BigNumber::Zero()); });

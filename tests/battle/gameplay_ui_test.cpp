@@ -8,6 +8,7 @@
 #include "economy/catalogue_loader.h"
 #include "economy/game_resources.h"
 #include "economy/methods.h"
+#include "engine/input.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -230,6 +231,41 @@ TEST_F(ResumePopupTest, ResumingOpensTheBattleOnTheSavedRunAndClosingDropsIt) {
             EXPECT_EQ(game::GameController::GameType, GameType::Tournament);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class BackKeyTest : public battle_test::BattleTest {
+protected:
+    void Tap(engine::Key key) {
+        engine::InputModule& input = engine::InstallInput(*engine);
+        input.QueueKey(key, true);
+        engine->Step();
+        input.QueueKey(key, false);
+        engine->Step();
+    }
+};
+
+TEST_F(BackKeyTest, BackOpensTheBattleSettingsThenClosesThemAndNeverTheEndOfRun) {
+    StartRun(game::GameType::Default);
+    ASSERT_EQ(Game().CurrentState(), game::GameState::Playing);
+    Tap(engine::Key::Escape);
+    EXPECT_EQ(Game().CurrentState(), game::GameState::Paused) << "back pauses into the settings";
+    ASSERT_NE(Popups().ActivePopup(), nullptr);
+    Tap(engine::Key::Escape);
+    engine->Advance(0.5);
+    EXPECT_EQ(Popups().ActivePopup(), nullptr);
+    EXPECT_EQ(Game().CurrentState(), game::GameState::Playing) << "closing the settings resumes";
+
+    // The end-of-run popup must be answered: back leaves it open.
+    Popups().ShowEndGamePopup(false);
+    engine->Advance(0.5);
+    ASSERT_NE(Popups().ActivePopup(), nullptr);
+    Tap(engine::Key::Escape);
+    engine->Advance(0.5);
+    EXPECT_NE(Popups().ActivePopup(), nullptr);
 }
 
 }  // namespace

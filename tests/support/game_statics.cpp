@@ -8,6 +8,7 @@
 #include "app/settings_popup.h"
 #include "app/tab_bar_ui.h"
 #include "app/menu_scene_controller.h"
+#include "app/popup_controller.h"
 #include "app/scene_loading_controller.h"
 #include "app/starter_scene_controller.h"
 #include "battle/advert_source.h"
@@ -46,6 +47,7 @@ void ResetGameStatics() {
     game::SceneLoadingController::ResetStatics();
     game::StarterSceneController::ResetStatics();
     game::MenuSceneController::ResetStatics();
+    game::PopupController::ResetStatics();
     game::TabBarUI::ResetStatics();
     game::SettingsPopupCommon::ResetStatics();
     game::SettingsPopup::ResetStatics();
