@@ -56,10 +56,9 @@ void DrawWeapon(engine::WorldDrawList& list, engine::Vec2 centre, const engine::
 
 void BattleView::Awake() {
     subscriptions += Character::CharacterSpawned.Subscribe([this](Character* unit) {
-        const bool known =
-            std::any_of(units.begin(), units.end(),
-                        [unit](const engine::Handle<Character>& h) { return h.Get() == unit; });
-        if (!known) units.emplace_back(unit);
+        const bool known = std::any_of(units.begin(), units.end(),
+                                       [unit](const Tracked& t) { return t.unit.Get() == unit; });
+        if (!known) units.push_back({engine::Handle<Character>(unit)});
     });
     subscriptions += Character::CharacterDied.Subscribe([this](Character* unit) {
         const float radius = std::max(BodyRadius(*unit), 0.1f);
@@ -77,13 +76,14 @@ void BattleView::LateUpdate() {
     engine::WorldDrawList& list = Object().Owner().Service<engine::WorldDrawList>();
     list.Clear();
     DrawArena(list);
-    std::erase_if(units, [](const engine::Handle<Character>& h) { return h.Get() == nullptr; });
+    std::erase_if(units, [](const Tracked& t) { return t.unit.Get() == nullptr; });
     // Walls and chests first, so moving units pass over them.
     for (const bool walls : {true, false}) {
-        for (const engine::Handle<Character>& handle : units) {
-            const Character* unit = handle.Get();
+        for (Tracked& tracked : units) {
+            const Character* unit = tracked.unit.Get();
             if (unit == nullptr || unit->IsDead || !unit->Object().ActiveInHierarchy()) continue;
             if ((dynamic_cast<const BrickCharacter*>(unit) != nullptr) == walls) DrawUnit(list, *unit);
+            if (!walls) NoticeHeals(tracked);
         }
     }
     if (Spawner != nullptr && Spawner->GameplayTransform)
@@ -138,8 +138,27 @@ void BattleView::DrawUnit(engine::WorldDrawList& list, const Character& unit) co
     }
 }
 
+void BattleView::NoticeHeals(Tracked& tracked) {
+    const auto* mobile = dynamic_cast<const MovableCharacter*>(tracked.unit.Get());
+    if (mobile == nullptr || !mobile->HealParticleSystem) return;
+    const int plays = mobile->HealParticleSystem->PlayCount;
+    if (tracked.healPlays >= 0 && plays > tracked.healPlays) {
+        glows.push_back({mobile->Object().Position(), std::max(BodyRadius(*mobile), 0.1f), HEAL_COLOR,
+                         engine::Time::GameTime()});
+    }
+    tracked.healPlays = plays;
+}
+
 void BattleView::DrawBursts(engine::WorldDrawList& list) {
     const double now = engine::Time::GameTime();
+    std::erase_if(glows, [now](const Burst& g) { return now - g.Start >= HEAL_GLOW_SECONDS; });
+    for (const Burst& glow : glows) {
+        const float t = static_cast<float>((now - glow.Start) / HEAL_GLOW_SECONDS);
+        engine::Color colour = glow.Color;
+        colour.a *= 1.0f - t;
+        const engine::Vec2 at{glow.At.x, glow.At.y + glow.Radius * 1.5f * t};
+        list.AddCircle(at, glow.Radius * (1.1f + 0.4f * t), colour, glow.Radius * 0.18f);
+    }
     std::erase_if(bursts, [now](const Burst& b) { return now - b.Start >= DEATH_BURST_SECONDS; });
     for (const Burst& burst : bursts) {
         const float t = static_cast<float>((now - burst.Start) / DEATH_BURST_SECONDS);

@@ -25,6 +25,9 @@ public:
     // How long a death burst shows, in game seconds, and how far it grows, in body radii.
     static constexpr float DEATH_BURST_SECONDS = 0.45f;
     static constexpr float DEATH_BURST_GROWTH = 2.5f;
+    // A heal shows as a green ring rising off the healed unit for this long.
+    static constexpr float HEAL_GLOW_SECONDS = 0.6f;
+    static constexpr engine::Color HEAL_COLOR{0.45f, 0.95f, 0.55f, 1.0f};
 
     static constexpr engine::Color ARENA_COLOR{0.13f, 0.15f, 0.19f, 1.0f};
     static constexpr engine::Color ARENA_EDGE_COLOR{0.33f, 0.37f, 0.45f, 1.0f};
@@ -51,9 +54,18 @@ private:
     void DrawArena(engine::WorldDrawList& list) const;
     void DrawUnit(engine::WorldDrawList& list, const Character& unit) const;
     void DrawBursts(engine::WorldDrawList& list);
+    struct Tracked {
+        engine::Handle<Character> unit;
+        // How often its heal effect had played when last looked at; -1 before the first look.
+        int healPlays = -1;
+    };
 
-    std::vector<engine::Handle<Character>> units;
+    // Starts a glow when the unit's heal effect played since the last frame.
+    void NoticeHeals(Tracked& tracked);
+
+    std::vector<Tracked> units;
     std::vector<Burst> bursts;
+    std::vector<Burst> glows;
     engine::SubscriptionBag subscriptions;
 };
 

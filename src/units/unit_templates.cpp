@@ -35,6 +35,8 @@ void AddSpinners(const std::vector<engine::GameObject*>& weapons) {
 void SetSprites(Character& unit, const UnitTemplateDef& def) {
     unit.SpriteRenderers = {CharacterSprite{def.BodyColor}, CharacterSprite{def.MarkColor}};
     unit.DeadParticleSystem = CharacterDeathEffect{def.BodyColor};
+    if (auto* mobile = dynamic_cast<MovableCharacter*>(&unit))
+        mobile->HealParticleSystem = CharacterDeathEffect{def.MarkColor};
 }
 
 void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& def, MeleeTemplateKind kind) {

@@ -6,6 +6,7 @@
 
 #include "battle/content_battle_fixture.h"
 #include "engine/world_draw_list.h"
+#include "units/movable_character.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ protected:
     void StartViewedRun() {
         StartRun(game::GameType::Default);
         ASSERT_FALSE(HasFatalFailure());
-        view = engine->CreateObject("BattleView")
-                   ->AddComponentWith<game::BattleView>(
-                       [this](game::BattleView& v) { v.Camera = Game().CameraController; });
+        // The battle scene draws itself through its own view.
+        view = engine->FindComponent<game::BattleView>();
+        ASSERT_NE(view, nullptr);
     }
 
     WorldDrawList& List() { return engine->Service<WorldDrawList>(); }
@@ -72,7 +73,10 @@ TEST_F(BattleViewTest, DrawsTheArenaThenWallsThenUnitsInTheirSideColours) {
     EXPECT_LT(firstWall, firstBall);
 
     const float warriorRadius = Game().SpawnController->HomeCharacters.front()->UnitData->Radius;
-    EXPECT_EQ(CirclesOf(game::Character::HOME_DEFAULT_COLOR, warriorRadius), 2) << "two home balls";
+    // The starting army and the two spawned, each one ball.
+    EXPECT_EQ(CirclesOf(game::Character::HOME_DEFAULT_COLOR, warriorRadius),
+              static_cast<int>(Game().SpawnController->HomeCharacters.size()));
+    EXPECT_GE(Game().SpawnController->HomeCharacters.size(), 2u);
     EXPECT_EQ(CirclesOf(grunt->SpriteRenderers.front().Color, grunt->UnitData->Radius), 1)
         << "one enemy ball";
     EXPECT_NE(grunt->SpriteRenderers.front().Color, game::Character::HOME_DEFAULT_COLOR);
@@ -93,6 +97,26 @@ TEST_F(BattleViewTest, ADeathLeavesABurstThatFadesAndLeavingTheBattleClearsThePi
 
     engine->LoadSceneImmediately(game::MENU_SCENE);
     EXPECT_TRUE(List().Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleViewTest, AHealShowsAGlowOnTheHealedUnitForAMoment) {
+    StartViewedRun();
+    Game().SpawnController->SpawnCharacter(true, WARRIOR, 1);
+    auto* warrior =
+        dynamic_cast<game::MovableCharacter*>(Game().SpawnController->HomeCharacters.back().Get());
+    ASSERT_NE(warrior, nullptr);
+    ASSERT_TRUE(warrior->HealParticleSystem.has_value()) << "every mobile template carries a heal effect";
+    engine->Step();
+    const int before = Rings();
+    ++warrior->HealParticleSystem->PlayCount;
+    engine->Step();
+    EXPECT_EQ(Rings(), before + 1);
+    engine->Advance(game::BattleView::HEAL_GLOW_SECONDS + 0.05);
+    EXPECT_EQ(Rings(), before);
 }
 
 }  // namespace
