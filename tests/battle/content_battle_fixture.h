@@ -13,6 +13,14 @@
 
 namespace battle_test {
 
+// One death of a battle: which kind, which side, in which frame.
+struct Death {
+    int unitId;
+    bool isHome;
+    int frame;
+    bool operator==(const Death&) const = default;
+};
+
 // The battle fixture with the shipped catalogue and unit templates, and an empty first level in which a
 // test places the enemies itself, as a layout would.
 class ContentBattleTest : public BattleTest {

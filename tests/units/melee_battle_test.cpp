@@ -23,12 +23,7 @@ constexpr int AXEMAN = 8;
 constexpr int OGRE = 17;
 constexpr int BRICK_WALL = 51;
 
-struct Death {
-    int unitId;
-    bool isHome;
-    int frame;
-    bool operator==(const Death&) const = default;
-};
+using battle_test::Death;
 
 struct BattleOutcome {
     bool homeWon = false;

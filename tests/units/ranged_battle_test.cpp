@@ -29,12 +29,7 @@ constexpr int FLAMER = 14;
 constexpr int STINGER = 15;
 constexpr int TOWER = 16;
 
-struct Death {
-    int unitId;
-    bool isHome;
-    int frame;
-    bool operator==(const Death&) const = default;
-};
+using battle_test::Death;
 
 struct BattleOutcome {
     bool homeWon = false;
@@ -49,19 +44,6 @@ struct BattleOutcome {
 // scene with the shipped content.
 class RangedBattleTest : public battle_test::ContentBattleTest {
 protected:
-    void SetUp() override {
-        ContentBattleTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(game::ProjectileTemplates::Load(BRASSMOOR_SOURCE_DIR "/data/projectiles.json", error))
-            << error;
-        ASSERT_EQ(game::CheckRangedTemplates(*game::GameContent::LoadedCatalogue()), "");
-        game::RegisterRangedUnitTemplates(*game::GameContent::LoadedCatalogue());
-    }
-    void TearDown() override {
-        game::ProjectileTemplates::ResetStatics();
-        ContentBattleTest::TearDown();
-    }
-
     BattleOutcome Fight(std::uint32_t seed) {
         BattleOutcome outcome;
         engine::Random::InitState(seed);
@@ -83,11 +65,6 @@ protected:
         spawner.SpawnCharacter(true, BLADE, 2);
         spawner.SpawnCharacter(true, WIZARD, 2);
         spawner.SpawnCharacter(true, HEALER, 2);
-        // Bought into a level that has started, the army goes to work as the next level's start would send
-        // it; until then its machines have no state.
-        for (const auto& unit : spawner.HomeCharacters) {
-            if (auto* mobile = dynamic_cast<game::MovableCharacter*>(unit.Get())) mobile->OnLevelLoaded();
-        }
 
         // Ten minutes of battle at most; a battle that long has stalled.
         constexpr int MAX_FRAMES = 60 * 600;
