@@ -5,6 +5,7 @@
 #include "app/controller_manager.h"
 #include "app/pw_popup_controller.h"
 #include "app/tab_bar_ui.h"
+#include "app/text_sprites.h"
 #include "economy/methods.h"
 #include "engine/game_object.h"
 #include "engine/ui/ui_button.h"
@@ -38,22 +39,27 @@ void MenuTopBar::Start() {
 }
 
 void MenuTopBar::UpdateCrown() {
-    if (CrownText && userController)
-        CrownText->Text = CURRENCY_TAG + Methods::Notate(userController->GetCrown(), CURRENCY_DECIMALS);
+    if (!CrownText || !userController) return;
+    SetTextSprite(CrownText, TextSprite::Crown);
+    CrownText->Text = CURRENCY_TAG + Methods::Notate(userController->GetCrown(), CURRENCY_DECIMALS);
 }
 
 void MenuTopBar::UpdateGem() {
-    if (GemText && userController) GemText->Text = CURRENCY_TAG + std::to_string(userController->GetGem());
+    if (!GemText || !userController) return;
+    SetTextSprite(GemText, TextSprite::Gem);
+    GemText->Text = CURRENCY_TAG + std::to_string(userController->GetGem());
 }
 
 void MenuTopBar::UpdateTicket() {
-    if (TicketText && userController)
-        TicketText->Text = CURRENCY_TAG + std::to_string(userController->GetTicket());
+    if (!TicketText || !userController) return;
+    SetTextSprite(TicketText, TextSprite::Ticket);
+    TicketText->Text = CURRENCY_TAG + std::to_string(userController->GetTicket());
 }
 
 void MenuTopBar::UpdatePotion() {
-    if (PotionText && userController)
-        PotionText->Text = CURRENCY_TAG + Methods::Notate(userController->GetPotion(), CURRENCY_DECIMALS);
+    if (!PotionText || !userController) return;
+    SetTextSprite(PotionText, TextSprite::Potion);
+    PotionText->Text = CURRENCY_TAG + Methods::Notate(userController->GetPotion(), CURRENCY_DECIMALS);
 }
 
 void MenuTopBar::OnTabBarSelected(int index) {

@@ -9,6 +9,7 @@
 #include "app/controller_manager.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
+#include "app/text_sprites.h"
 #include "battle/advert_source.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
@@ -147,6 +148,7 @@ void EndGamePopup::FillDefault() {
         userController->SetCrown(userController->GetCrown() + runCrown);
         shownCrown = runCrown * BigNumber(2.0);
     }
+    SetTextSprite(CrownRewardText, TextSprite::Crown);
     if (CrownRewardText) CrownRewardText->Text = "<sprite=0>" + Methods::Notate(shownCrown, 2);
 
     if (IsEpisodeCompleted && userController && userController->GetHighestEpisode() < episode + 1) {
@@ -168,10 +170,12 @@ void EndGamePopup::FillEvent(const EventElements& elements, const std::string& c
                              const std::string& stepText) {
     if (elements.FailGroup) elements.FailGroup->SetActive(!IsEpisodeCompleted);
     if (elements.SuccessGroup) elements.SuccessGroup->SetActive(IsEpisodeCompleted);
+    SetTextSprite(elements.PotionRewardText, TextSprite::Potion);
     if (elements.PotionRewardText) elements.PotionRewardText->Text = "<sprite=0> " + PlainAmount(runPotion);
     if (elements.InfoText) elements.InfoText->Text = IsEpisodeCompleted ? completedText : stepText;
     const int gems = worldController ? worldController->EventRewardGem : 0;
     if (gems > 0 && userController) userController->SetGem(userController->GetGem() + gems);
+    SetTextSprite(elements.GemText, TextSprite::Gem);
     if (elements.GemText) elements.GemText->Text = fmt::format("<sprite=0> {}", gems);
 }
 

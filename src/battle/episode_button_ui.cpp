@@ -5,6 +5,7 @@
 #include "app/controller_manager.h"
 #include "app/menu_scene_controller.h"
 #include "app/pw_popup_controller.h"
+#include "app/text_sprites.h"
 #include "battle/episode_popup.h"
 #include "economy/config_controller.h"
 #include "economy/economy_controller.h"
@@ -51,8 +52,10 @@ void EpisodeButtonUI::Refresh() {
     if (HighestLevelText)
         HighestLevelText->Text =
             fmt::format("Highest Level: {}", EpisodePopup::HighestLevelOf(*userController, episode));
-    if (CrownMultiplierText && Economy)
+    if (CrownMultiplierText && Economy) {
+        SetTextSprite(CrownMultiplierText, TextSprite::Crown);
         CrownMultiplierText->Text = CrownMultiplierLabel(Economy->GetEpisodeCrownMultiplier(episode));
+    }
     if (EpisodeImage) EpisodeImage->Sprite = EpisodePopup::SpriteOf(gameResources, episode);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/controller_manager.h"
 #include "app/menu_scene_controller.h"
+#include "app/text_sprites.h"
 #include "battle/episode_button_ui.h"
 #include "economy/economy_controller.h"
 #include "economy/game_resources.h"
@@ -72,6 +73,7 @@ void EpisodePopup::Refresh() {
     if (SelectButton) SelectButton->Object().SetActive(!locked);
     if (CrownMultiplierText) {
         CrownMultiplierText->Object().SetActive(!locked);
+        SetTextSprite(CrownMultiplierText, TextSprite::Crown);
         if (Economy)
             CrownMultiplierText->Text =
                 CrownMultiplierLabel(Economy->GetEpisodeCrownMultiplier(cursorEpisode));

@@ -8,6 +8,7 @@
 #include "app/controller_manager.h"
 #include "app/popup_controller.h"
 #include "app/pw_popup_controller.h"
+#include "app/text_sprites.h"
 #include "battle/game_controller.h"
 #include "battle/hp_parent_ui.h"
 #include "battle/level_controller.h"
@@ -72,10 +73,12 @@ void GameplayUI::SetGold(BigNumber gold) {
 }
 
 void GameplayUI::SetCrown(BigNumber crown) {
+    SetTextSprite(CrownText, TextSprite::Crown);
     if (CrownText) CrownText->Text = "<sprite=0>" + Methods::Notate(crown, 2);
 }
 
 void GameplayUI::SetPotion(BigNumber potion) {
+    SetTextSprite(PotionText, TextSprite::Potion);
     if (PotionText) PotionText->Text = "<sprite=0>" + Methods::Notate(potion, 2);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/controller_manager.h"
 #include "app/pw_popup_controller.h"
+#include "app/text_sprites.h"
 #include "battle/episode_button_ui.h"
 #include "battle/tier_popup.h"
 #include "economy/config_controller.h"
@@ -45,8 +46,10 @@ void TierButtonUI::Refresh() {
     if (HighestLevelText)
         HighestLevelText->Text =
             fmt::format("Highest Level: {}", TierPopup::HighestLevelOf(*userController, tier));
-    if (CrownMultiplierText)
+    if (CrownMultiplierText) {
+        SetTextSprite(CrownMultiplierText, TextSprite::Crown);
         CrownMultiplierText->Text = CrownMultiplierLabel(EconomyController::GetTierCrownMultiplier(tier));
+    }
     if (TierImage) TierImage->Sprite = TierPopup::SpriteOf(gameResources, tier);
 }
 

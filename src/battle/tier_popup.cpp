@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/controller_manager.h"
+#include "app/text_sprites.h"
 #include "battle/episode_button_ui.h"
 #include "economy/economy_controller.h"
 #include "economy/game_resources.h"
@@ -72,6 +73,7 @@ void TierPopup::Refresh() {
     if (SelectButton) SelectButton->Object().SetActive(!locked);
     if (CrownMultiplierText) {
         CrownMultiplierText->Object().SetActive(!locked);
+        SetTextSprite(CrownMultiplierText, TextSprite::Crown);
         CrownMultiplierText->Text =
             CrownMultiplierLabel(EconomyController::GetTierCrownMultiplier(cursorTier));
     }

@@ -90,7 +90,8 @@ const TextPainter::CachedTexture* TextPainter::Texture(const std::string& text, 
 }
 
 void TextPainter::Draw(const TextLayout& layout, const engine::Rect& rect, engine::TextAlignment alignment,
-                       float unitsToPixels, const Affine& toPixels, const Tint& tint, Mesh& sprites) {
+                       float unitsToPixels, const Affine& toPixels, const Tint& tint, Mesh& sprites,
+                       std::string_view inlineSprite) {
     if (layout.lines.empty() || !(unitsToPixels > 0.0f)) return;
     const float toUnits = 1.0f / unitsToPixels;
     const int h = engine::HorizontalAlign(alignment);
@@ -110,7 +111,9 @@ void TextPainter::Draw(const TextLayout& layout, const engine::Rect& rect, engin
                 const float side = piece.pixelSize * toUnits;
                 const engine::Rect box{x0 + (piece.width * toUnits - side) * 0.5f,
                                        y1 - piece.height * 0.8f * toUnits + side * 0.1f, side, side * 0.95f};
-                DrawGlyph(sprites, GlyphForTextSprite(piece.sprite), box, toPixels, tint);
+                const std::optional<Glyph> named =
+                    piece.sprite == 0 && !inlineSprite.empty() ? GlyphForSprite(inlineSprite) : std::nullopt;
+                DrawGlyph(sprites, named.value_or(GlyphForTextSprite(piece.sprite)), box, toPixels, tint);
                 continue;
             }
             const CachedTexture* texture = Texture(piece.text, piece.pixelSize, piece.bold);

@@ -38,7 +38,8 @@ public:
     // units to window pixels including any scale of the element. `sprites` receives inline glyphs;
     // it is flushed before the first text piece so the order on screen stays the order of drawing.
     void Draw(const TextLayout& layout, const engine::Rect& rect, engine::TextAlignment alignment,
-              float unitsToPixels, const Affine& toPixels, const Tint& tint, Mesh& sprites);
+              float unitsToPixels, const Affine& toPixels, const Tint& tint, Mesh& sprites,
+              std::string_view inlineSprite = {});
     // One line of plain text centred on `center` (pixels), for the world's labels.
     void DrawLabel(std::string_view text, engine::Vec2 center, int pixelSize, engine::Color color, bool bold,
                    Mesh& sprites);

@@ -243,7 +243,8 @@ void UiRenderer::DrawText(const engine::UiText& text, const Node& node) {
     const TextLayout& layout = text_.Layout(text, node.rect, unitsToPixels_);
     if (layout.lines.empty()) return;
     SetClip(node.clip);
-    text_.Draw(layout, node.rect, text.Alignment, unitsToPixels_, node.toPixels, node.tint, batch_);
+    text_.Draw(layout, node.rect, text.Alignment, unitsToPixels_, node.toPixels, node.tint, batch_,
+               text.InlineSprite);
 }
 
 void UiRenderer::DrawSlider(const engine::UiSlider& slider, const Node& node) {

@@ -36,6 +36,9 @@ public:
     bool RichText = true;
     bool RaycastTarget = false;
     bool Bold = false;
+    // The picture an inline <sprite=0> stands for in this text (an asset name such as "text_crown");
+    // empty: the renderer's default pictures by index.
+    std::string InlineSprite;
 
     // What a reader sees: tags stripped when RichText is on.
     std::string PlainText() const;
