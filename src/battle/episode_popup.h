@@ -1,18 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
-#include "app/popup.h"
-#include "engine/event.h"
+#include "battle/chooser_popup.h"
 #include "engine/game_object.h"
-
-namespace engine {
-class UiButton;
-class UiImage;
-class UiText;
-}  // namespace engine
 
 namespace game {
 
@@ -22,30 +13,10 @@ class UserController;
 
 // The episode chooser: steps through the episodes and makes an unlocked one the episode of the next run.
 // Episodes above the highest one are shown locked.
-class EpisodePopup : public Popup {
+class EpisodePopup : public ChooserPopup {
 public:
-    engine::UiButton* LeftButton = nullptr;
-    engine::UiButton* RightButton = nullptr;
-    engine::UiButton* SelectButton = nullptr;
-    engine::UiButton* CloseButton = nullptr;
-    engine::GameObject* LockGroup = nullptr;
-    engine::UiText* TitleText = nullptr;
-    engine::UiText* HighestLevelText = nullptr;
-    engine::UiText* CrownMultiplierText = nullptr;
-    engine::UiImage* EpisodeImage = nullptr;
     // The menu's economy controller; taken from the menu scene when not set.
     EconomyController* Economy = nullptr;
-
-    void Awake() override;
-    void OnDestroy() override;
-    void Init(std::function<void()> onComplete) override;
-
-    // direction -1 or +1.
-    void OnDirectionButtonClicked(int direction);
-    void OnSelectButtonClicked();
-    void OnCloseButtonClicked();
-
-    int CursorEpisode() const { return cursorEpisode; }
 
     // The best level of the episode in the player record; 1 for an episode the record has no entry for.
     static int HighestLevelOf(UserController& user, int episode);
@@ -57,15 +28,17 @@ public:
     // "EpisodeCrownMultiplier" and "EpisodeImage".
     static engine::Prefab Template();
 
-private:
-    void Refresh();
-    bool IsLocked() const;
-
-    std::int32_t cursorEpisode = 1;
-    UserController* userController = nullptr;
-    const GameResources* gameResources = nullptr;
-    bool closing = false;
-    engine::SubscriptionBag clicks;
+protected:
+    const char* ClassName() const override { return "EpisodePopup"; }
+    int CurrentChoice() const override;
+    int HighestChoice() const override;
+    int HighestLevelOfChoice(int episode) const override;
+    std::string TitleOf(int episode) const override;
+    std::string LockedTextOf(int episode) const override;
+    std::string SpriteOfChoice(int episode) const override;
+    std::optional<double> CrownMultiplierOf(int episode) const override;
+    void Choose(int episode) override;
+    void OnInit() override;
 };
 
 }  // namespace game

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
-#include "app/popup.h"
+#include "battle/chooser_popup.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
-
-namespace engine {
-class UiButton;
-class UiImage;
-class UiText;
-}  // namespace engine
 
 namespace game {
 
@@ -21,7 +13,7 @@ class UserController;
 
 // The tier chooser: steps through the tiers 1 to 13 and makes an unlocked one the current tier, which
 // sets the crown factor of tournament runs.
-class TierPopup : public Popup {
+class TierPopup : public ChooserPopup {
 public:
     static constexpr int MIN_TIER = 1;
     static constexpr int MAX_TIER = 13;
@@ -30,27 +22,8 @@ public:
     static inline engine::Event<> TierChanged;
     static void ResetStatics() { TierChanged.Clear(); }
 
-    engine::UiButton* LeftButton = nullptr;
-    engine::UiButton* RightButton = nullptr;
-    engine::UiButton* SelectButton = nullptr;
-    engine::UiButton* CloseButton = nullptr;
-    engine::GameObject* LockGroup = nullptr;
+    // The tier's badge, shown for an unlocked tier.
     engine::GameObject* Badge = nullptr;
-    engine::UiText* TitleText = nullptr;
-    engine::UiText* HighestLevelText = nullptr;
-    engine::UiText* CrownMultiplierText = nullptr;
-    engine::UiImage* TierImage = nullptr;
-
-    void Awake() override;
-    void OnDestroy() override;
-    void Init(std::function<void()> onComplete) override;
-
-    // direction -1 or +1.
-    void OnDirectionButtonClicked(int direction);
-    void OnSelectButtonClicked();
-    void OnCloseButtonClicked();
-
-    int CursorTier() const { return cursorTier; }
 
     // The best level of the tier in the player record; 1 for a tier the record has no entry for.
     static int HighestLevelOf(UserController& user, int tier);
@@ -61,15 +34,18 @@ public:
     // "TierLockGroup", "TierBadge", "TierTitle", "TierHighestLevel", "TierCrownMultiplier" and "TierImage".
     static engine::Prefab Template();
 
-private:
-    void Refresh();
-    bool IsLocked() const;
-
-    std::int32_t cursorTier = MIN_TIER;
-    UserController* userController = nullptr;
-    const GameResources* gameResources = nullptr;
-    bool closing = false;
-    engine::SubscriptionBag clicks;
+protected:
+    const char* ClassName() const override { return "TierPopup"; }
+    int LastChoice() const override { return MAX_TIER; }
+    int CurrentChoice() const override;
+    int HighestChoice() const override;
+    int HighestLevelOfChoice(int tier) const override;
+    std::string TitleOf(int tier) const override;
+    std::string LockedTextOf(int tier) const override;
+    std::string SpriteOfChoice(int tier) const override;
+    std::optional<double> CrownMultiplierOf(int tier) const override;
+    void Choose(int tier) override;
+    void OnRefreshed(bool locked) override;
 };
 
 }  // namespace game

@@ -122,7 +122,7 @@ TEST_F(EpisodeTierTest, TheEpisodeChooserWalksLockedAndUnlockedEpisodesAndSelect
     EpisodePopup* popup = Active<EpisodePopup>();
     ASSERT_NE(popup, nullptr);
     popup->Economy = economy;
-    EXPECT_EQ(popup->CursorEpisode(), 3);
+    EXPECT_EQ(popup->Cursor(), 3);
 
     ASSERT_TRUE(engine::PressButton(*engine, "EpisodeRightButton"));
     EXPECT_EQ(Text("EpisodeTitle"), "EPISODE 4");
@@ -136,14 +136,14 @@ TEST_F(EpisodeTierTest, TheEpisodeChooserWalksLockedAndUnlockedEpisodesAndSelect
     EXPECT_EQ(User().GetCurrentEpisode(), 3) << "a locked episode cannot be chosen";
 
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(engine::PressButton(*engine, "EpisodeLeftButton"));
-    EXPECT_EQ(popup->CursorEpisode(), 1);
+    EXPECT_EQ(popup->Cursor(), 1);
     EXPECT_FALSE(Shown("EpisodeLeftButton"));
     EXPECT_FALSE(Shown("EpisodeLockGroup"));
     EXPECT_EQ(Text("EpisodeHighestLevel"), "Highest Level: 30");
 
     ASSERT_TRUE(engine::PressButton(*engine, "EpisodeRightButton"));
     EXPECT_EQ(Text("EpisodeHighestLevel"), "Highest Level: 22");
-    EXPECT_EQ(popup->EpisodeImage->Sprite, "EpisodeDesert");
+    EXPECT_EQ(popup->Image->Sprite, "EpisodeDesert");
     ASSERT_TRUE(engine::PressButton(*engine, "EpisodeSelectButton"));
     engine->Advance(0.3);
     EXPECT_EQ(User().GetCurrentEpisode(), 2);
@@ -186,13 +186,13 @@ TEST_F(EpisodeTierTest, TheTierChooserStaysWithinTheTiersAndAnnouncesTheChoice) 
     EXPECT_FALSE(Shown("TierBadge"));
     EXPECT_FALSE(Shown("TierSelectButton"));
     popup->OnDirectionButtonClicked(1);
-    EXPECT_EQ(popup->CursorTier(), 13) << "no tier above 13";
+    EXPECT_EQ(popup->Cursor(), 13) << "no tier above 13";
 
     for (int i = 0; i < 12; ++i) popup->OnDirectionButtonClicked(-1);
-    EXPECT_EQ(popup->CursorTier(), 1);
+    EXPECT_EQ(popup->Cursor(), 1);
     EXPECT_FALSE(Shown("TierLeftButton"));
     popup->OnDirectionButtonClicked(-1);
-    EXPECT_EQ(popup->CursorTier(), 1);
+    EXPECT_EQ(popup->Cursor(), 1);
 
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(engine::PressButton(*engine, "TierRightButton"));
     EXPECT_EQ(Text("TierHighestLevel"), "Highest Level: 61");
