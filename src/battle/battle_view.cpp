@@ -5,6 +5,7 @@
 #include "battle/camera_controller.h"
 #include "battle/spawn_controller.h"
 #include "economy/catalogue_records.h"
+#include "engine/cached_cast.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
@@ -82,7 +83,7 @@ void BattleView::LateUpdate() {
         for (Tracked& tracked : units) {
             const Character* unit = tracked.unit.Get();
             if (unit == nullptr || unit->IsDead || !unit->Object().ActiveInHierarchy()) continue;
-            if ((dynamic_cast<const BrickCharacter*>(unit) != nullptr) == walls) DrawUnit(list, *unit);
+            if ((engine::CachedCast<const BrickCharacter>(unit) != nullptr) == walls) DrawUnit(list, *unit);
             if (!walls) NoticeHeals(tracked);
         }
     }
@@ -109,7 +110,7 @@ void BattleView::DrawUnit(engine::WorldDrawList& list, const Character& unit) co
     const engine::Vec2 at = unit.Object().Position();
     const float radius = std::max(BodyRadius(unit), 0.05f);
     const engine::Color side = SideColor(unit);
-    if (dynamic_cast<const BrickCharacter*>(&unit) != nullptr) {
+    if (engine::CachedCast<const BrickCharacter>(&unit) != nullptr) {
         // A wall is a block in its own colour with the side's tint as its rim.
         const float h = radius * 0.92f;
         list.AddPolygon(
@@ -123,23 +124,23 @@ void BattleView::DrawUnit(engine::WorldDrawList& list, const Character& unit) co
         return;
     }
     const engine::Color weapon = WeaponColor(unit);
-    if (const auto* axe = dynamic_cast<const AxeCharacter*>(&unit); axe && axe->AxeCollider) {
+    if (const auto* axe = engine::CachedCast<const AxeCharacter>(&unit); axe && axe->AxeCollider) {
         DrawWeapon(list, at, axe->AxeCollider->Object(), weapon);
     }
-    if (const auto* mobile = dynamic_cast<const MovableCharacter*>(&unit)) {
+    if (const auto* mobile = engine::CachedCast<const MovableCharacter>(&unit)) {
         for (const WeaponSpinner* spinner : mobile->WeaponSpinners)
             DrawWeapon(list, at, spinner->Object(), weapon);
     }
     list.AddCircle(at, radius * 1.08f, OUTLINE_COLOR);
     list.AddCircle(at, radius, side);
     list.AddCircle(at, radius * 0.5f, MarkColor(unit));
-    if (const auto* mobile = dynamic_cast<const MovableCharacter*>(&unit); mobile && mobile->IsStunned) {
+    if (const auto* mobile = engine::CachedCast<const MovableCharacter>(&unit); mobile && mobile->IsStunned) {
         list.AddCircle(at, radius * 1.3f, STUN_COLOR, radius * 0.12f);
     }
 }
 
 void BattleView::NoticeHeals(Tracked& tracked) {
-    const auto* mobile = dynamic_cast<const MovableCharacter*>(tracked.unit.Get());
+    const auto* mobile = engine::CachedCast<const MovableCharacter>(tracked.unit.Get());
     if (mobile == nullptr || !mobile->HealParticleSystem) return;
     const int plays = mobile->HealParticleSystem->PlayCount;
     if (tracked.healPlays >= 0 && plays > tracked.healPlays) {

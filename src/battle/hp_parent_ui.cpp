@@ -79,7 +79,7 @@ void HpParentUI::OnCharacterSpawned(Character* character) {
     }
     object->SetLocalScale(Creative.IsScaleChanged ? Creative.Scale : 1.0f);
     label->SetText("");
-    const Entry& entry =
+    Entry& entry =
         HpUIs[character->GetLifeId()] = {engine::Handle<Character>(character), engine::Handle<HpUI>(label)};
     Place(entry);
 }
@@ -143,7 +143,16 @@ engine::Vec2 HpParentUI::WorldToCanvas(engine::Vec2 world, engine::Vec2 referenc
     return {(viewport.x * width - origin.x) / scale, (viewport.y * height - origin.y) / scale};
 }
 
-void HpParentUI::Place(const Entry& entry) {
+HpParentUI::Placement HpParentUI::CurrentPlacement() const {
+    Placement placement{CanvasSize(), {}};
+    if (const auto* parentRect = Object().GetComponent<engine::UiRect>()) {
+        const engine::Rect rect = parentRect->WorldRect();
+        placement.origin = {rect.x, rect.y};
+    }
+    return placement;
+}
+
+void HpParentUI::Place(Entry& entry, std::optional<Placement> placement) {
     Character* character = entry.character.Get();
     HpUI* label = entry.label.Get();
     if (!character || !label) return;
@@ -152,16 +161,22 @@ void HpParentUI::Place(const Entry& entry) {
     if (label->Object().ActiveSelf() != shown) label->Object().SetActive(shown);
     if (!shown) return;
     ResolveCamera();
-    engine::Vec2 point = WorldToCanvas(character->Object().Position(), CanvasSize());
-    if (const auto* parentRect = Object().GetComponent<engine::UiRect>()) {
-        const engine::Rect rect = parentRect->WorldRect();
-        point = {point.x - rect.x, point.y - rect.y};
-    }
+    if (!placement) placement = CurrentPlacement();
+    engine::Vec2 point = WorldToCanvas(character->Object().Position(), placement->canvasSize);
+    point = {point.x - placement->origin.x, point.y - placement->origin.y};
     if (auto* rect = label->Object().GetComponent<engine::UiRect>()) rect->AnchoredPosition = point;
+    // Formatting a health every frame for every unit is most of this; the label keeps its text otherwise.
+    const void* unitData = character->UnitData;
+    if (entry.hasText && entry.textHealth == character->Health && entry.textUnitData == unitData) return;
     label->SetText(HealthText(*character));
+    entry.hasText = true;
+    entry.textHealth = character->Health;
+    entry.textUnitData = unitData;
 }
 
 void HpParentUI::LateUpdate() {
+    // The canvas and this rect are the same for every label of the frame.
+    const Placement placement = CurrentPlacement();
     for (auto it = HpUIs.begin(); it != HpUIs.end();) {
         if (!it->second.character) {
             // The unit is gone without a death (a scene change or a destroyed level): its label goes too.
@@ -170,7 +185,7 @@ void HpParentUI::LateUpdate() {
             Release(label);
             continue;
         }
-        Place(it->second);
+        Place(it->second, placement);
         ++it;
     }
 }

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
@@ -68,9 +70,19 @@ private:
     struct Entry {
         engine::Handle<Character> character;
         engine::Handle<HpUI> label;
+        // The health last written into the label: the text is formatted again only when it changes.
+        bool hasText = false;
+        BigNumber textHealth;
+        const void* textUnitData = nullptr;
     };
 
-    void Place(const Entry& entry);
+    // Where labels go this frame: the canvas's reference size and this rect's corner in it.
+    struct Placement {
+        engine::Vec2 canvasSize;
+        engine::Vec2 origin;
+    };
+    Placement CurrentPlacement() const;
+    void Place(Entry& entry, std::optional<Placement> placement = std::nullopt);
     void Release(HpUI* label);
     engine::ObjectPool& Pool();
     const BattleCamera* ResolveCamera();

@@ -56,8 +56,9 @@ void Animation::Update() {
         position_ = to;
         for (const AnimationBeat& beat : clip_.Beats) {
             if (beat.At > from && beat.At <= to) {
-                const std::string name = beat.Name;  // the handler may replace the clip
-                BeatRaised.Raise(name);
+                // A copy, as the handler may replace the clip; kept in a member whose storage is reused.
+                raisedBeat_ = beat.Name;
+                BeatRaised.Raise(raisedBeat_);
                 if (playSerial_ != serial) return;
             }
         }

@@ -64,6 +64,7 @@ private:
     bool playing_ = false;
     // Changes on every Play and Stop, so a frame notices when a beat's handler replaced the clip.
     std::uint64_t playSerial_ = 0;
+    std::string raisedBeat_;
 };
 
 }  // namespace engine

@@ -158,10 +158,12 @@ void Engine::Register(Component* component, std::uint8_t hooks) {
 }
 
 void Engine::StartPending() {
-    // Components added while starting others wait for the next frame.
-    std::vector<Component*> batch;
+    // Components added while starting others wait for the next frame. The batch and the list of those
+    // still waiting (inactive, such as pooled objects) reuse their storage from frame to frame.
+    std::vector<Component*>& batch = startBatch_;
     batch.swap(pendingStart_);
-    std::vector<Component*> waiting;
+    std::vector<Component*>& waiting = startWaiting_;
+    waiting.clear();
     for (Component* c : batch) {
         if (!c) continue;
         if (c->destroyPending_) continue;
@@ -174,6 +176,7 @@ void Engine::StartPending() {
     }
     waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
     pendingStart_.swap(waiting);
+    batch.clear();
 }
 
 void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*hook)()) {

@@ -130,6 +130,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // StartPending's storage, kept between frames
+    std::vector<Component*> startWaiting_;
     std::vector<Component*> updateList_;
     std::vector<Component*> lateUpdateList_;
     std::vector<Component*> fixedUpdateList_;

@@ -60,32 +60,43 @@ public:
 
     Subscription Subscribe(Handler handler) {
         const std::uint64_t id = ++core_->nextId;
-        core_->slots.push_back({id, std::move(handler)});
+        // Added after a raise ends: the running raise calls its handlers in place, so their list must not
+        // move under it.
+        (core_->depth > 0 ? core_->added : core_->slots).push_back({id, std::move(handler)});
         return Subscription(core_, id);
     }
 
     void Raise(Args... args) {
         // Keep the core alive even if a handler destroys the object owning this event.
         std::shared_ptr<Core> core = core_;
-        ++core->depth;
+        // Ends the raise even when a handler throws, so handlers added meanwhile are not held back for good.
+        struct Depth {
+            Core& core;
+            explicit Depth(Core& c) : core(c) { ++core.depth; }
+            ~Depth() {
+                if (--core.depth == 0) core.Compact();
+            }
+        } depth(*core);
         const std::size_t count = core->slots.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (core->slots[i].id == 0) continue;
-            Handler h = core->slots[i].fn;  // a copy: the handler may unsubscribe itself
-            h(args...);
+            // In place, not copied (a raise builds no function): removal during a raise only marks the
+            // slot, and additions wait, so the handler stays where it is while it runs.
+            core->slots[i].fn(args...);
         }
-        if (--core->depth == 0) core->Compact();
     }
 
     std::size_t SubscriberCount() const {
         std::size_t n = 0;
         for (const auto& s : core_->slots) n += s.id != 0;
+        for (const auto& s : core_->added) n += s.id != 0;
         return n;
     }
 
     // Drops every handler; outstanding subscriptions become inert. Used to reset static events in tests.
     void Clear() {
         for (auto& s : core_->slots) s.id = 0;
+        for (auto& s : core_->added) s.id = 0;
         if (core_->depth == 0) core_->Compact();
     }
 
@@ -96,19 +107,26 @@ private:
     };
     struct Core : detail::EventCore {
         std::vector<Slot> slots;
+        std::vector<Slot> added;  // subscribed during a raise; joins `slots` when it ends
         std::uint64_t nextId = 0;
         int depth = 0;
         void Remove(std::uint64_t id) override {
-            for (auto& s : slots) {
-                if (s.id == id) {
-                    s.id = 0;
-                    break;
+            for (auto* list : {&slots, &added}) {
+                for (auto& s : *list) {
+                    if (s.id == id) {
+                        s.id = 0;
+                        if (depth == 0) Compact();
+                        return;
+                    }
                 }
             }
-            if (depth == 0) Compact();
         }
         void Compact() {
             std::erase_if(slots, [](const Slot& s) { return s.id == 0; });
+            for (Slot& s : added) {
+                if (s.id != 0) slots.push_back(std::move(s));
+            }
+            added.clear();
         }
     };
     std::shared_ptr<Core> core_;

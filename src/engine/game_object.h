@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/cached_cast.h"
 #include "engine/component.h"
 #include "engine/life.h"
 #include "engine/math.h"
@@ -84,7 +85,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroyPending_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CachedCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -93,7 +94,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->destroyPending_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CachedCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -111,8 +112,15 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren<T>(out, includeInactive);
+        ForEachComponentInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
         return out;
+    }
+    // Visits what GetComponentsInChildren would return, in the same order, without building a list, for
+    // callers that run every frame. The visit must not add, remove or reparent objects in the walked tree.
+    template <class T, class Visit>
+    void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        VisitInChildren<T>(visit, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
@@ -129,14 +137,16 @@ private:
 
     GameObject(Engine& engine, std::string name);
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
+    // Below an object active in the hierarchy, a child's own flag decides; no walk up to the root again.
+    template <class T, class Visit>
+    void VisitInChildren(Visit& visit, bool includeInactive) const {
         for (const auto& c : components_) {
             if (c->destroyPending_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CachedCast<T>(c.get())) visit(t);
         }
-        for (GameObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
+        for (GameObject* child : children_) {
+            if (includeInactive || child->active_) child->VisitInChildren<T>(visit, includeInactive);
+        }
     }
     void Attach(std::unique_ptr<Component> component, std::uint8_t hooks);
     void RefreshActivation();  // delivers OnEnable/OnDisable after an activity change

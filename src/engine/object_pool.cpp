@@ -11,10 +11,6 @@ namespace {
 constexpr const char* POOL_ROOT_NAME = "[Pool]";
 constexpr std::size_t MIN_PRUNE_SIZE = 64;
 
-std::vector<IPoolable*> PoolablesOf(GameObject& object) {
-    return object.GetComponentsInChildren<IPoolable>(true);
-}
-
 }  // namespace
 
 ObjectPool::ObjectPool(Engine& engine, Callback onGet, Callback onRelease)
@@ -55,14 +51,21 @@ GameObject* ObjectPool::Get(const Prefab& prefab, GameObject* parent, Vec2 posit
         object = engine_->Instantiate(prefab, Root());
         object->SetActive(false);
     }
-    entries_[object->GetLifeId()] = Entry{object, prefab.name, State::Active};
+    // A reused object keeps its entry: refreshed in place, without building another name.
+    Entry& entry = entries_[object->GetLifeId()];
+    entry.object = object;
+    if (entry.prefab != prefab.name) entry.prefab = prefab.name;
+    entry.state = State::Active;
     Handle<GameObject> alive(object);
     object->SetParent(parent);
     object->SetPosition(position);
     object->SetActive(true);
     if (onGet_ && alive) onGet_(*object);
     if (!alive || object->IsDestroyed()) return object;
-    for (IPoolable* p : PoolablesOf(*object)) p->OnSpawn();
+    // Listed first: a spawn hook may add components or objects.
+    auto poolables = poolables_.Borrow();
+    object->ForEachComponentInChildren<IPoolable>([&](IPoolable* p) { poolables->push_back(p); }, true);
+    for (IPoolable* p : *poolables) p->OnSpawn();
     return object;
 }
 
@@ -84,10 +87,16 @@ void ObjectPool::Release(GameObject* object) {
     }
     // Marked first: a despawn hook that releases the object again must not return it twice.
     it->second.state = State::Releasing;
-    const std::string prefab = it->second.prefab;
+    // The prefab's list now: the hooks below may touch the pool, but waiting lists are only ever erased
+    // by Clear, which empties them in place.
+    std::vector<Handle<GameObject>>& waiting = waiting_[it->second.prefab];
     const LifeId id = object->GetLifeId();
     Handle<GameObject> alive(object);
-    for (IPoolable* p : PoolablesOf(*object)) p->OnDespawn();
+    {
+        auto poolables = poolables_.Borrow();
+        object->ForEachComponentInChildren<IPoolable>([&](IPoolable* p) { poolables->push_back(p); }, true);
+        for (IPoolable* p : *poolables) p->OnDespawn();
+    }
     if (onRelease_ && alive) onRelease_(*object);
     if (!alive || object->IsDestroyed()) {
         entries_.erase(id);
@@ -97,7 +106,7 @@ void ObjectPool::Release(GameObject* object) {
     object->SetParent(Root());
     // The hooks may have touched the pool; look the entry up again.
     if (auto again = entries_.find(id); again != entries_.end()) again->second.state = State::Waiting;
-    waiting_[prefab].push_back(object);
+    waiting.push_back(object);
 }
 
 std::size_t ObjectPool::ActiveCount() const {
@@ -125,7 +134,8 @@ void ObjectPool::Clear() {
             }
         }
     }
-    waiting_.clear();
+    // Emptied in place, not erased: a release in progress may hold on to its prefab's list.
+    for (auto& [name, list] : waiting_) list.clear();
     Prune();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/life.h"
 #include "engine/math.h"
+#include "engine/scratch_buffer.h"
 
 namespace engine {
 
@@ -76,6 +77,7 @@ private:
     std::unordered_map<LifeId, Entry, IdHash> entries_;
     std::unordered_map<std::string, std::vector<Handle<GameObject>>> waiting_;
     std::size_t pruneAt_ = 64;
+    ScratchBuffer<IPoolable*> poolables_;
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <variant>
@@ -30,9 +34,43 @@ struct WorldLine {
     float Width = 0.1f;
     engine::Color Color{};
 };
+// A polygon's corners. Frames are rebuilt every step and nearly every polygon is a quad, so a few corners
+// live inline; only a larger polygon takes heap storage.
+class PolygonPoints {
+public:
+    static constexpr std::size_t INLINE_POINTS = 8;
+
+    PolygonPoints() = default;
+    PolygonPoints(std::initializer_list<Vec2> points) { Assign(points.begin(), points.size()); }
+    PolygonPoints(const std::vector<Vec2>& points) { Assign(points.data(), points.size()); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Vec2* data() const { return size_ <= INLINE_POINTS ? inline_.data() : heap_.data(); }
+    const Vec2* begin() const { return data(); }
+    const Vec2* end() const { return data() + size_; }
+    const Vec2& operator[](std::size_t i) const { return data()[i]; }
+    const Vec2& front() const { return data()[0]; }
+    const Vec2& back() const { return data()[size_ - 1]; }
+
+private:
+    void Assign(const Vec2* points, std::size_t count) {
+        size_ = count;
+        if (count <= INLINE_POINTS) {
+            std::copy(points, points + count, inline_.begin());
+        } else {
+            heap_.assign(points, points + count);
+        }
+    }
+
+    std::array<Vec2, INLINE_POINTS> inline_{};
+    std::size_t size_ = 0;
+    std::vector<Vec2> heap_;
+};
+
 // Convex, in either winding.
 struct WorldPolygon {
-    std::vector<Vec2> Points;
+    PolygonPoints Points;
     engine::Color Color{};
 };
 // One line of text centred on its position; Size is the glyph height in world units.
@@ -67,8 +105,11 @@ public:
     void AddLine(Vec2 from, Vec2 to, float width, Color color) {
         items_.emplace_back(WorldLine{from, to, width, color});
     }
-    void AddPolygon(std::vector<Vec2> points, Color color) {
-        items_.emplace_back(WorldPolygon{std::move(points), color});
+    void AddPolygon(std::initializer_list<Vec2> points, Color color) {
+        items_.emplace_back(WorldPolygon{PolygonPoints(points), color});
+    }
+    void AddPolygon(const std::vector<Vec2>& points, Color color) {
+        items_.emplace_back(WorldPolygon{PolygonPoints(points), color});
     }
     void AddText(Vec2 position, std::string text, float size, Color color, bool bold = false) {
         items_.emplace_back(WorldText{position, std::move(text), size, color, bold});

@@ -42,6 +42,10 @@ void Projectile::Awake() {
     }
     IsAreaDamage = false;
     _characterIds.clear();
+    // Room for the hits and targets of a burst or a ricochet chain, taken once while the pool fills, not
+    // mid-battle.
+    _characterIds.reserve(HIT_IDS_RESERVED);
+    _blastTargets.reserve(HIT_IDS_RESERVED);
     _wfs = _lifetime;
     _baseColors.clear();
     for (const ProjectileSprite& sprite : SpriteRenderers) _baseColors.push_back(sprite.Color);
@@ -404,9 +408,10 @@ void Projectile::ReturnEffect() {
 void Projectile::CollectCharactersInCircle(engine::Vec2 center, float radius, engine::LayerMask mask,
                                            std::vector<Character*>& out) const {
     out.clear();
-    const std::vector<engine::Collider2D*> shapes =
-        engine::PhysicsWorld::Of(Object().Owner()).OverlapCircle(center, radius, mask);
-    for (engine::Collider2D* shape : shapes) {
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(Object().Owner());
+    auto shapes = world.BorrowColliderList();
+    world.OverlapCircle(center, radius, *shapes, mask);
+    for (engine::Collider2D* shape : *shapes) {
         // A unit with several shapes on its object is still one unit.
         auto* unit = shape->Object().GetComponent<Character>();
         if (unit && std::find(out.begin(), out.end(), unit) == out.end()) out.push_back(unit);

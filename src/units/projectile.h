@@ -193,6 +193,7 @@ protected:
     BigNumber _attackPower;
     // The shooter's projectile speed as last seen, so a shot outliving its shooter still arrives.
     float _speed = 0.0f;
+    static constexpr std::size_t HIT_IDS_RESERVED = 16;
     std::vector<std::int64_t> _characterIds;
     engine::Handle<Character> _character;
     // The timeout length, fixed when the projectile wakes.

@@ -66,17 +66,18 @@ void DrawEffect(engine::WorldDrawList& list, const ProjectileEffect& effect) {
 }  // namespace
 
 void DrawProjectiles(const engine::GameObject& root, engine::WorldDrawList& list) {
-    for (const Projectile* projectile : root.GetComponentsInChildren<Projectile>()) {
-        if (projectile->IsDespawned()) continue;
+    // Walked in place: drawing changes nothing in the tree, and this runs every frame.
+    root.ForEachComponentInChildren<Projectile>([&list](const Projectile* projectile) {
+        if (projectile->IsDespawned()) return;
         const engine::GameObject* renderer = projectile->RendererTransform;
-        if (renderer != nullptr && !renderer->ActiveInHierarchy()) continue;
+        if (renderer != nullptr && !renderer->ActiveInHierarchy()) return;
         for (const ProjectileSprite& sprite : projectile->SpriteRenderers) {
             if (sprite.Enabled) DrawSprite(list, *projectile, sprite);
         }
-    }
-    for (const ProjectileEffect* effect : root.GetComponentsInChildren<ProjectileEffect>()) {
+    });
+    root.ForEachComponentInChildren<ProjectileEffect>([&list](const ProjectileEffect* effect) {
         if (effect->IsPlaying()) DrawEffect(list, *effect);
-    }
+    });
 }
 
 }  // namespace game

@@ -157,7 +157,9 @@ TEST_F(SettingsPopups, EveryWayOutOfTheBattleSettingsResumesTheBattleOnce) {
         EXPECT_EQ(resumed, 1);
         EXPECT_FALSE(Shown("SettingsPopup"));
         EXPECT_EQ(Shown("RateUsPopup"), c.rateUsOpens);
-        if (c.log) EXPECT_TRUE(log.Contains(c.log));
+        if (c.log) {
+            EXPECT_TRUE(log.Contains(c.log));
+        }
     }
 }
 

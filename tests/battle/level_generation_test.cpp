@@ -374,7 +374,9 @@ TEST_F(ShippedLayoutsTest, EveryLayoutGivesAFightInsideTheArena) {
             if (run.type == GameType::Default && run.episode == 1) {
                 // Over the episode the fights grow; the last five are all bigger than the first five.
                 if (n <= 5) previous = std::max(previous, level->Characters.size());
-                if (n > 25) EXPECT_GT(level->Characters.size(), previous) << path;
+                if (n > 25) {
+                    EXPECT_GT(level->Characters.size(), previous) << path;
+                }
             }
         }
     }

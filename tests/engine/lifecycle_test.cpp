@@ -181,6 +181,43 @@ TEST(Hierarchy, FindSkipsInactiveObjectsThatShareAName) {
     EXPECT_EQ(engine.Find("Panel"), shown);
 }
 
+// The visit and the list must agree: the pool's spawn hooks and the battle's drawing use the visit.
+TEST(Hierarchy, ComponentsInChildrenVisitedInTheOrderTheyAreListed) {
+    engine::Engine engine;
+    auto* root = engine.CreateObject("root");
+    auto* first = engine.CreateObject("first", root);
+    auto* hidden = engine.CreateObject("hidden", root);
+    auto* underHidden = engine.CreateObject("underHidden", hidden);  // active itself, hidden by its parent
+    auto* last = engine.CreateObject("last", root);
+    for (GameObject* o : {root, first, hidden, underHidden, last}) o->AddComponent<Quiet>();
+    first->AddComponent<Quiet>();
+    engine.Destroy(last->AddComponent<Quiet>());  // pending destruction: no longer listed
+    hidden->SetActive(false);
+
+    auto visited = [](const GameObject& from, bool includeInactive) {
+        std::vector<Quiet*> out;
+        from.ForEachComponentInChildren<Quiet>([&](Quiet* q) { out.push_back(q); }, includeInactive);
+        return out;
+    };
+    auto owners = [](const std::vector<Quiet*>& found) {
+        std::vector<std::string> names;
+        for (const Quiet* q : found) names.push_back(q->Object().Name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(owners(visited(*root, false)), (Names{"root", "first", "first", "last"}));
+    EXPECT_EQ(owners(visited(*root, true)),
+              (Names{"root", "first", "first", "hidden", "underHidden", "last"}));
+    EXPECT_TRUE(visited(*underHidden, false).empty());  // inactive through an ancestor
+    EXPECT_EQ(owners(visited(*underHidden, true)), (Names{"underHidden"}));
+    for (const bool includeInactive : {false, true}) {
+        for (GameObject* from : {root, hidden, underHidden}) {
+            EXPECT_EQ(visited(*from, includeInactive), from->GetComponentsInChildren<Quiet>(includeInactive))
+                << from->Name() << (includeInactive ? " with inactive" : "");
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -70,6 +70,24 @@ TEST_F(PhysicsQueries, OverlapCircleFindsShapesTouchingItInTheLayersAsked) {
     EXPECT_TRUE(world.OverlapCircle({10, 10}, 1.0f).empty());
 }
 
+TEST_F(PhysicsQueries, OverlapCircleIntoAListReplacesItsContentsAndKeepsItsStorage) {
+    Unit("b", {0.5f, 0}, PhysicsLayer::AWAY_UNITS);
+    Unit("a", {-0.5f, 0}, PhysicsLayer::HOME_UNITS);
+    Unit("trigger", {0, 0.5f}, PhysicsLayer::AWAY_UNITS, 0.2f, true);
+    std::vector<Collider2D*> found;
+    world.OverlapCircle({0, 0}, 1.0f, found);
+    EXPECT_EQ(Names(found), (Names_{"b", "a", "trigger"}));  // the order they entered the world
+    const Collider2D* const* storage = found.data();
+    world.OverlapCircle({0, 0}, 1.0f, found, LayerMask::Of({PhysicsLayer::AWAY_UNITS}), false);
+    EXPECT_EQ(Names(found), (Names_{"b"}));
+    EXPECT_EQ(found.data(), storage);
+    world.OverlapCircle({10, 10}, 1.0f, found);
+    EXPECT_TRUE(found.empty());
+    found.push_back(nullptr);
+    world.OverlapCircle({0, 0}, -1.0f, found);  // no circle at all: nothing, not the old contents
+    EXPECT_TRUE(found.empty());
+}
+
 TEST_F(PhysicsQueries, ShapesOutOfTheWorldAreNotFound) {
     Collider2D* pooled = Unit("pooled", {0, 0}, PhysicsLayer::AWAY_UNITS);
     Collider2D* disabled = Unit("disabled", {0.1f, 0}, PhysicsLayer::AWAY_UNITS);

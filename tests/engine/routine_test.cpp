@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,29 @@ TEST(Events, RaiseInOrderAndAllowUnsubscribingWhileRaising) {
     event.Raise(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"late3"}));
     EXPECT_EQ(event.SubscriberCount(), 1u);
+}
+
+// Handlers run in place; one added while a raise runs waits for the next raise, even when a handler
+// throws out of the raise that added it.
+TEST(Events, HandlersAddedWhileRaisingJoinOnceTheRaiseEnds) {
+    engine::Event<> event;
+    std::vector<std::string> calls;
+    std::vector<engine::Subscription> added;
+    engine::Subscription adder = event.Subscribe([&] {
+        calls.push_back("adder");
+        // Many at once: the list being raised must not move under the running handler.
+        for (int i = 0; i < 20; ++i) added.push_back(event.Subscribe([&calls] { calls.push_back("new"); }));
+        adder.Unsubscribe();
+        throw std::runtime_error("handler failed");
+    });
+    EXPECT_THROW(event.Raise(), std::runtime_error);
+    EXPECT_EQ(calls, (std::vector<std::string>{"adder"}));
+    EXPECT_EQ(event.SubscriberCount(), 20u);
+    calls.clear();
+    event.Raise();
+    EXPECT_EQ(calls, std::vector<std::string>(20, "new"));
+    added.resize(5);
+    EXPECT_EQ(event.SubscriberCount(), 5u);
 }
 
 TEST(Events, SubscriptionMayOutliveEvent) {

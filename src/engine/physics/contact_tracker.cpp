@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/cached_cast.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/contact_handlers.h"
@@ -19,7 +20,7 @@ void CallHandlers(GameObject* object, Call&& call) {
     for (std::size_t i = 0; alive && i < object->Components().size(); ++i) {
         Component* component = object->Components()[i].get();
         if (component->IsDestroyed() || !component->IsActiveAndEnabled()) continue;
-        if (H* handler = dynamic_cast<H*>(component)) call(*handler);
+        if (H* handler = CachedCast<H>(component)) call(*handler);
     }
 }
 
@@ -54,7 +55,8 @@ void ContactTracker::TakeRecordedCollisions() {
 
 void ContactTracker::UpdateTriggers(const std::vector<Overlap>& overlaps) {
     // Both sides are sorted by key: one merge finds what ended and what began.
-    std::vector<Report> enters;
+    std::vector<Report>& enters = enters_;
+    enters.clear();
     auto it = triggers_.begin();
     std::size_t i = 0;
     while (it != triggers_.end() || i < overlaps.size()) {
@@ -82,7 +84,8 @@ void ContactTracker::UpdateTriggers(const std::vector<Overlap>& overlaps) {
             ++i;
         }
     }
-    for (Report& r : enters) queue_.push_back(std::move(r));
+    queue_.insert(queue_.end(), enters.begin(), enters.end());
+    enters.clear();
 }
 
 void ContactTracker::Forget(const Collider2D& collider) {

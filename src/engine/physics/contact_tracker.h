@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <vector>
 
 #include "engine/life.h"
@@ -75,10 +76,14 @@ private:
     void DeliverExit(const Report& report, const Reported& state);
     void Notify(const Report& report, Collider2D& self, Collider2D& other, bool selfIsA);
 
-    std::map<Key, Reported> triggers_;
-    std::map<Key, Reported> collisions_;
+    // Overlaps begin and end every step: their tables' nodes come back to this pool and are reused, so
+    // a battle that has warmed up allocates none. Declared before the tables, which return nodes to it.
+    std::pmr::unsynchronized_pool_resource nodes_;
+    std::pmr::map<Key, Reported> triggers_{&nodes_};
+    std::pmr::map<Key, Reported> collisions_{&nodes_};
     std::vector<Report> recorded_;
     std::vector<Report> queue_;
+    std::vector<Report> enters_;  // UpdateTriggers' storage, kept between steps
     bool delivering_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
@@ -13,55 +14,64 @@ Collider2D* ColliderOf(b2Fixture& fixture) {
     return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
 }
 
+// Keeps the shapes the filter accepts as the broad phase reports them, straight into the caller's list.
+template <class Accept>
 struct Collect : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    explicit Collect(Accept accept) : accept(std::move(accept)) {}
+    Accept accept;
     bool ReportFixture(b2Fixture* fixture) override {
-        found.push_back(fixture);
+        accept(*fixture);
         return true;
     }
 };
+
+bool Queryable(const Collider2D* c, LayerMask mask) {
+    return c && c->IsSimulated() && mask.Contains(c->Object().Layer());
+}
 
 }  // namespace
 
 std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask,
                                                      bool includeTriggers) const {
     std::vector<Collider2D*> out;
-    if (!(radius >= 0.0f)) return out;
-    Collect collect;
+    OverlapCircle(center, radius, out, mask, includeTriggers);
+    return out;
+}
+
+void PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out, LayerMask mask,
+                                 bool includeTriggers) const {
+    out.clear();
+    if (!(radius >= 0.0f)) return;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    const b2Transform at({center.x, center.y}, b2Rot(0.0f));
+    Collect collect([&](b2Fixture& f) {
+        Collider2D* c = ColliderOf(f);
+        if (!Queryable(c, mask) || (!includeTriggers && c->trigger_)) return;
+        if (!b2TestOverlap(&circle, 0, f.GetShape(), 0, at, f.GetBody()->GetTransform())) return;
+        out.push_back(c);
+    });
     b2AABB box;
     box.lowerBound = {center.x - radius, center.y - radius};
     box.upperBound = {center.x + radius, center.y + radius};
     world_->QueryAABB(&collect, box);
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    const b2Transform at({center.x, center.y}, b2Rot(0.0f));
-    for (b2Fixture* f : collect.found) {
-        Collider2D* c = ColliderOf(*f);
-        if (!c || !c->IsSimulated() || !mask.Contains(c->Object().Layer())) continue;
-        if (!includeTriggers && c->trigger_) continue;
-        if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) continue;
-        out.push_back(c);
-    }
     // The broad phase's order depends on its tree; callers get the order shapes entered the world.
     std::sort(out.begin(), out.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
-    return out;
 }
 
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, bool includeTriggers) const {
-    Collect collect;
+    Collider2D* best = nullptr;
+    Collect collect([&](b2Fixture& f) {
+        Collider2D* c = ColliderOf(f);
+        if (!Queryable(c, mask) || (!includeTriggers && c->trigger_)) return;
+        if (!f.TestPoint({point.x, point.y})) return;
+        if (!best || c->serial_ < best->serial_) best = c;
+    });
     b2AABB box;
     box.lowerBound = {point.x, point.y};
     box.upperBound = {point.x, point.y};
     world_->QueryAABB(&collect, box);
-    Collider2D* best = nullptr;
-    for (b2Fixture* f : collect.found) {
-        Collider2D* c = ColliderOf(*f);
-        if (!c || !c->IsSimulated() || !mask.Contains(c->Object().Layer())) continue;
-        if (!includeTriggers && c->trigger_) continue;
-        if (!f->TestPoint({point.x, point.y})) continue;
-        if (!best || c->serial_ < best->serial_) best = c;
-    }
     return best;
 }
 

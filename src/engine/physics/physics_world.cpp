@@ -150,7 +150,11 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.index_ = bodies_.size();
     bodies_.push_back(&rb);
     // Shapes waiting for this body, or that were static or on an outer body until it was added, join it.
-    for (Collider2D* c : rb.Object().GetComponentsInChildren<Collider2D>(true)) {
+    // Listed first: moving a shape onto the body changes Box2D's fixtures, not the tree being walked,
+    // but the list must not depend on that.
+    auto shapes = colliderScratch_.Borrow();
+    rb.Object().ForEachComponentInChildren<Collider2D>([&](Collider2D* c) { shapes->push_back(c); }, true);
+    for (Collider2D* c : *shapes) {
         if (!c->registered_ || c->IsDestroyed()) continue;
         if (c->rigidbody_ == &rb && c->fixture_) continue;
         if (c->Object().GetComponentInParent<Rigidbody2D>() != &rb) continue;
@@ -162,16 +166,21 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (!rb.body_) return;
-    const std::vector<Collider2D*> attached = rb.colliders_;
-    for (Collider2D* c : attached) c->fixture_ = nullptr;  // the body takes its fixtures with it
-    world_->DestroyBody(rb.body_);
-    rb.body_ = nullptr;
-    bodies_[rb.index_] = nullptr;
-    holes_ = true;
-    rb.pendingVelocity_ = {};
-    rb.pendingAngularVelocity_ = 0.0f;
-    rb.hasMoveTarget_ = rb.hasRotateTarget_ = rb.restoreVelocity_ = false;
-    for (Collider2D* c : attached) tracker_.Forget(*c);
+    {
+        // Handed back before the reports go out: their handlers often remove other bodies.
+        auto held = colliderScratch_.Borrow();
+        std::vector<Collider2D*>& attached = *held;
+        attached.assign(rb.colliders_.begin(), rb.colliders_.end());
+        for (Collider2D* c : attached) c->fixture_ = nullptr;  // the body takes its fixtures with it
+        world_->DestroyBody(rb.body_);
+        rb.body_ = nullptr;
+        bodies_[rb.index_] = nullptr;
+        holes_ = true;
+        rb.pendingVelocity_ = {};
+        rb.pendingAngularVelocity_ = 0.0f;
+        rb.hasMoveTarget_ = rb.hasRotateTarget_ = rb.restoreVelocity_ = false;
+        for (Collider2D* c : attached) tracker_.Forget(*c);
+    }
     tracker_.Flush();
 }
 
@@ -580,8 +589,9 @@ void PhysicsWorld::FindKinematicOverlaps() {
     // first. Run before Box2D's step, so these pairs are judged at the same poses as Box2D's own.
     overlaps_.clear();
     struct Finder : b2QueryCallback {
+        explicit Finder(std::vector<std::pair<Collider2D*, b2Fixture*>>& found) : found(found) {}
         Collider2D* self = nullptr;
-        std::vector<std::pair<Collider2D*, b2Fixture*>> found;
+        std::vector<std::pair<Collider2D*, b2Fixture*>>& found;
         bool ReportFixture(b2Fixture* other) override {
             if (other->GetBody() == self->fixture_->GetBody() ||
                 other->GetBody()->GetType() == b2_dynamicBody) {
@@ -593,7 +603,7 @@ void PhysicsWorld::FindKinematicOverlaps() {
             found.emplace_back(o, other);
             return true;
         }
-    } finder;
+    } finder(kinematicNear_);
     for (Collider2D* c : colliders_) {
         if (!c || !c->trigger_ || !c->fixture_ || c->IsDestroyed()) continue;
         b2Body* body = c->fixture_->GetBody();

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/scratch_buffer.h"
 
 class b2Contact;
 class b2Fixture;
@@ -64,6 +66,12 @@ public:
     std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius,
                                            LayerMask mask = LayerMask::Everything(),
                                            bool includeTriggers = true) const;
+    // The same shapes in the same order, written into `out` (emptied first): for callers that query every
+    // step and keep the list's storage.
+    void OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out,
+                       LayerMask mask = LayerMask::Everything(), bool includeTriggers = true) const;
+    // An empty list for a query's results, whose storage the world keeps for the next caller.
+    ScratchBuffer<Collider2D*>::Lease BorrowColliderList() { return colliderScratch_.Borrow(); }
     // The first shape, in that order, containing the point.
     Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask::Everything(),
                              bool includeTriggers = true) const;
@@ -123,6 +131,9 @@ private:
     };
     std::vector<Moved> moved_;
     std::vector<ContactTracker::Overlap> overlaps_;
+    // Storage reused from step to step by the body and overlap bookkeeping.
+    std::vector<std::pair<Collider2D*, b2Fixture*>> kinematicNear_;
+    ScratchBuffer<Collider2D*> colliderScratch_;
 };
 
 }  // namespace engine
