@@ -174,7 +174,9 @@ TEST_F(HealerTest, LetsGoOfAHealedOrDeadPatientAndItsDeathFreesItsPatient) {
         PhysicsSteps(*healer, 1);
         EXPECT_EQ(healer->TargetCharacter.Get() == patient, c.keeps);
         EXPECT_EQ(patient->IsHealing, c.keeps);
-        if (!c.keeps) EXPECT_EQ(healer->TargetCharacter.Get(), next) << "idle claims the next at once";
+        if (!c.keeps) {
+            EXPECT_EQ(healer->TargetCharacter.Get(), next) << "idle claims the next at once";
+        }
         engine.DestroyImmediate(&healer->Object());
         engine.DestroyImmediate(&patient->Object());
         engine.DestroyImmediate(&next->Object());

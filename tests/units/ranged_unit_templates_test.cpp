@@ -165,7 +165,9 @@ TEST_F(RangedUnitTemplatesTest, PlacedGunsAndTowersRunTheirMachineWhilePlacedArc
         unit->UnitData = &Unit(c.unitId);
         unit->InitializeCharacter(false, c.fromPool);
         EXPECT_EQ(unit->StateController->IsActive(), c.active);
-        if (c.active) EXPECT_NE(unit->StateController->CurrentState(), nullptr);
+        if (c.active) {
+            EXPECT_NE(unit->StateController->CurrentState(), nullptr);
+        }
     }
     // Placed, a tower is pinned.
     auto* tower = engine.Instantiate(*game::CharacterFactory::Find(16))->GetComponent<game::TowerCharacter>();
