@@ -5,7 +5,7 @@
 
 #include "app/controller_manager.h"
 #include "app/text_sprites.h"
-#include "battle/episode_button_ui.h"
+#include "battle/choice_button_layout.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"

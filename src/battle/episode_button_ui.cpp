@@ -6,23 +6,18 @@
 #include "app/menu_scene_controller.h"
 #include "app/pw_popup_controller.h"
 #include "app/text_sprites.h"
+#include "battle/choice_button_layout.h"
 #include "battle/episode_popup.h"
 #include "economy/config_controller.h"
 #include "economy/economy_controller.h"
 #include "economy/game_resources.h"
-#include "economy/methods.h"
 #include "engine/engine.h"
-#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
 
 namespace game {
-
-std::string CrownMultiplierLabel(double multiplier) {
-    return "<sprite=0> x " + Methods::NotateFloat(BigNumber(multiplier), 2);
-}
 
 void EpisodeButtonUI::Awake() {
     if (Button) clicked = Button->OnClick.Subscribe([this] { OnButtonClicked(); });
@@ -67,31 +62,14 @@ void EpisodeButtonUI::OnButtonClicked() {
     });
 }
 
-namespace {
-constexpr engine::Color BUTTON_COLOR{0.22f, 0.25f, 0.36f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Vec2 SIZE{600.0f, 240.0f};
-}  // namespace
-
 EpisodeButtonUI* EpisodeButtonUI::Create(engine::GameObject& parent, engine::Vec2 position) {
-    engine::UiButton* button =
-        engine::CreateUiButton(parent, "EpisodeButton", "", 40.0f, BUTTON_COLOR, TEXT_COLOR, position, SIZE);
-    engine::GameObject& root = button->Object();
-    engine::UiImage* image = engine::CreateUiPanel(root, "EpisodeButtonImage", {1.0f, 1.0f, 1.0f, 1.0f},
-                                                   {-200.0f, 0.0f}, {160.0f, 160.0f});
-    image->RaycastTarget = false;
-    engine::UiText* title = engine::CreateUiLabel(root, "EpisodeButtonTitle", "", 56.0f, TEXT_COLOR,
-                                                  {80.0f, 60.0f}, {400.0f, 70.0f}, true);
-    engine::UiText* highest = engine::CreateUiLabel(root, "EpisodeButtonHighestLevel", "", 40.0f, TEXT_COLOR,
-                                                    {80.0f, -10.0f}, {400.0f, 60.0f});
-    engine::UiText* multiplier = engine::CreateUiLabel(root, "EpisodeButtonCrownMultiplier", "", 40.0f,
-                                                       TEXT_COLOR, {80.0f, -70.0f}, {400.0f, 60.0f});
-    return root.AddComponentWith<EpisodeButtonUI>([&](EpisodeButtonUI& ui) {
-        ui.Button = button;
-        ui.TitleText = title;
-        ui.HighestLevelText = highest;
-        ui.CrownMultiplierText = multiplier;
-        ui.EpisodeImage = image;
+    const ChoiceButtonLayout layout = ChoiceButtonLayout::Build(parent, "Episode", position);
+    return layout.button->Object().AddComponentWith<EpisodeButtonUI>([&](EpisodeButtonUI& ui) {
+        ui.Button = layout.button;
+        ui.TitleText = layout.title;
+        ui.HighestLevelText = layout.highest;
+        ui.CrownMultiplierText = layout.multiplier;
+        ui.EpisodeImage = layout.image;
     });
 }
 

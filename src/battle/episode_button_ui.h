@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
@@ -18,9 +16,6 @@ class EconomyController;
 class GameResources;
 class PWPopupController;
 class UserController;
-
-// "<sprite=0> x " and the factor with two decimals: how the episode and tier choosers show a crown factor.
-std::string CrownMultiplierLabel(double multiplier);
 
 // The main page's episode button: the current episode, its best level and crown factor. Tapping opens
 // the episode chooser. Shown only while the tier loop is off.

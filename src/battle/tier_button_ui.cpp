@@ -5,12 +5,11 @@
 #include "app/controller_manager.h"
 #include "app/pw_popup_controller.h"
 #include "app/text_sprites.h"
-#include "battle/episode_button_ui.h"
+#include "battle/choice_button_layout.h"
 #include "battle/tier_popup.h"
 #include "economy/config_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
-#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -57,31 +56,14 @@ void TierButtonUI::OnButtonClicked() {
     if (popupController) popupController->ShowPopup(popupController->TierPopup);
 }
 
-namespace {
-constexpr engine::Color BUTTON_COLOR{0.22f, 0.25f, 0.36f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Vec2 SIZE{600.0f, 240.0f};
-}  // namespace
-
 TierButtonUI* TierButtonUI::Create(engine::GameObject& parent, engine::Vec2 position) {
-    engine::UiButton* button =
-        engine::CreateUiButton(parent, "TierButton", "", 40.0f, BUTTON_COLOR, TEXT_COLOR, position, SIZE);
-    engine::GameObject& root = button->Object();
-    engine::UiImage* image = engine::CreateUiPanel(root, "TierButtonImage", {1.0f, 1.0f, 1.0f, 1.0f},
-                                                   {-200.0f, 0.0f}, {160.0f, 160.0f});
-    image->RaycastTarget = false;
-    engine::UiText* title = engine::CreateUiLabel(root, "TierButtonTitle", "", 56.0f, TEXT_COLOR,
-                                                  {80.0f, 60.0f}, {400.0f, 70.0f}, true);
-    engine::UiText* highest = engine::CreateUiLabel(root, "TierButtonHighestLevel", "", 40.0f, TEXT_COLOR,
-                                                    {80.0f, -10.0f}, {400.0f, 60.0f});
-    engine::UiText* multiplier = engine::CreateUiLabel(root, "TierButtonCrownMultiplier", "", 40.0f,
-                                                       TEXT_COLOR, {80.0f, -70.0f}, {400.0f, 60.0f});
-    return root.AddComponentWith<TierButtonUI>([&](TierButtonUI& ui) {
-        ui.Button = button;
-        ui.TitleText = title;
-        ui.HighestLevelText = highest;
-        ui.CrownMultiplierText = multiplier;
-        ui.TierImage = image;
+    const ChoiceButtonLayout layout = ChoiceButtonLayout::Build(parent, "Tier", position);
+    return layout.button->Object().AddComponentWith<TierButtonUI>([&](TierButtonUI& ui) {
+        ui.Button = layout.button;
+        ui.TitleText = layout.title;
+        ui.HighestLevelText = layout.highest;
+        ui.CrownMultiplierText = layout.multiplier;
+        ui.TierImage = layout.image;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "app/app_scenes.h"
 #include "app/controller_manager.h"
 #include "app/pw_popup_controller.h"
+#include "battle/choice_button_layout.h"
 #include "battle/episode_button_ui.h"
 #include "battle/episode_popup.h"
 #include "battle/tier_button_ui.h"
