@@ -57,9 +57,10 @@ void DrawWeapon(engine::WorldDrawList& list, engine::Vec2 centre, const engine::
 
 void BattleView::Awake() {
     subscriptions += Character::CharacterSpawned.Subscribe([this](Character* unit) {
+        // The pool hands out each template's objects again, so a known unit keeps its kind and colour.
         const bool known = std::any_of(units.begin(), units.end(),
                                        [unit](const Tracked& t) { return t.unit.Get() == unit; });
-        if (!known) units.push_back({engine::Handle<Character>(unit)});
+        if (!known) units.push_back({engine::Handle<Character>(unit), WeaponColor(*unit)});
     });
     subscriptions += Character::CharacterDied.Subscribe([this](Character* unit) {
         const float radius = std::max(BodyRadius(*unit), 0.1f);
@@ -83,7 +84,7 @@ void BattleView::LateUpdate() {
         for (Tracked& tracked : units) {
             const Character* unit = tracked.unit.Get();
             if (unit == nullptr || unit->IsDead || !unit->Object().ActiveInHierarchy()) continue;
-            if ((engine::CachedCast<const BrickCharacter>(unit) != nullptr) == walls) DrawUnit(list, *unit);
+            if ((engine::CachedCast<const BrickCharacter>(unit) != nullptr) == walls) DrawUnit(list, tracked);
             if (!walls) NoticeHeals(tracked);
         }
     }
@@ -106,7 +107,8 @@ void BattleView::DrawArena(engine::WorldDrawList& list) const {
     list.AddLine(d, a, edge, ARENA_EDGE_COLOR);
 }
 
-void BattleView::DrawUnit(engine::WorldDrawList& list, const Character& unit) const {
+void BattleView::DrawUnit(engine::WorldDrawList& list, const Tracked& tracked) const {
+    const Character& unit = *tracked.unit.Get();
     const engine::Vec2 at = unit.Object().Position();
     const float radius = std::max(BodyRadius(unit), 0.05f);
     const engine::Color side = SideColor(unit);
@@ -123,7 +125,7 @@ void BattleView::DrawUnit(engine::WorldDrawList& list, const Character& unit) co
                         MarkColor(unit));
         return;
     }
-    const engine::Color weapon = WeaponColor(unit);
+    const engine::Color weapon = tracked.weaponColor;
     if (const auto* axe = engine::CachedCast<const AxeCharacter>(&unit); axe && axe->AxeCollider) {
         DrawWeapon(list, at, axe->AxeCollider->Object(), weapon);
     }

@@ -52,13 +52,16 @@ private:
     };
 
     void DrawArena(engine::WorldDrawList& list) const;
-    void DrawUnit(engine::WorldDrawList& list, const Character& unit) const;
-    void DrawBursts(engine::WorldDrawList& list);
     struct Tracked {
         engine::Handle<Character> unit;
+        // Its template's weapon colour, looked up once when the unit starts a life.
+        engine::Color weaponColor;
         // How often its heal effect had played when last looked at; -1 before the first look.
         int healPlays = -1;
     };
+
+    void DrawUnit(engine::WorldDrawList& list, const Tracked& tracked) const;
+    void DrawBursts(engine::WorldDrawList& list);
 
     // Starts a glow when the unit's heal effect played since the last frame.
     void NoticeHeals(Tracked& tracked);
