@@ -182,10 +182,6 @@ RangedTemplateKind RangedTemplateKindOf(const std::string& className) {
     return found == kinds.end() ? RangedTemplateKind::None : found->second;
 }
 
-const UnitTemplateDef* FindRangedTemplateDef(const std::string& templateName) {
-    return UnitTemplateDefs::Find(templateName);
-}
-
 engine::Prefab MakeRangedUnitPrefab(const UnitData& unitData, const UnitTemplateDef& def) {
     const RangedTemplateKind kind = RangedTemplateKindOf(def.Class);
     // The pool keys by name; the id keeps two kinds sharing a template apart.
@@ -213,7 +209,7 @@ int RegisterRangedUnitTemplates(const Catalogue& catalogue) {
     int registered = 0;
     for (const UnitData& unitData : catalogue.UnitDatas) {
         if (unitData.CharacterType != CharacterType::Ranged) continue;
-        const UnitTemplateDef* def = FindRangedTemplateDef(unitData.Template);
+        const UnitTemplateDef* def = UnitTemplateDefs::Find(unitData.Template);
         if (!CheckRangedTemplate(unitData, def).empty()) continue;
         CharacterFactory::Register(unitData.UnitId, MakeRangedUnitPrefab(unitData, *def));
         ++registered;
@@ -224,7 +220,7 @@ int RegisterRangedUnitTemplates(const Catalogue& catalogue) {
 std::string CheckRangedTemplates(const Catalogue& catalogue) {
     for (const UnitData& unitData : catalogue.UnitDatas) {
         if (unitData.CharacterType != CharacterType::Ranged) continue;
-        std::string fault = CheckRangedTemplate(unitData, FindRangedTemplateDef(unitData.Template));
+        std::string fault = CheckRangedTemplate(unitData, UnitTemplateDefs::Find(unitData.Template));
         if (!fault.empty()) return fault;
     }
     return {};

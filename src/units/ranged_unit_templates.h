@@ -21,9 +21,6 @@ enum class RangedTemplateKind { None, Archer, Wizard, Healer, Spearman, Minigun,
 
 // None for a class no ranged unit is built from.
 RangedTemplateKind RangedTemplateKindOf(const std::string& className);
-// The definition a ranged template name is built from: the data file's when it holds one, else the
-// built-in one of the shipped kinds; null for a name neither knows.
-const UnitTemplateDef* FindRangedTemplateDef(const std::string& templateName);
 // The template of one kind; the caller makes sure the definition's class is a ranged one.
 engine::Prefab MakeRangedUnitPrefab(const UnitData& unitData, const UnitTemplateDef& def);
 // Registers in CharacterFactory a template for every Ranged unit whose definition builds (see
