@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "support/game_statics.h"
+#include "units/empty_level.h"
 #include "units/heal_state.h"
 #include "units/healer_character.h"
 #include "units/movement_states.h"
@@ -44,12 +45,10 @@ protected:
     void SetUp() override {
         test::ResetGameStatics();
         engine::Random::InitState(3);
-        economy = engine.CreateObject("economy")->AddComponent<game::EconomyController>();
-        game::LevelLayouts::Register("Levels/Level1", game::LevelLayouts::MakeLayout("Level1"));
-        levelController = engine.CreateObject("levels")->AddComponent<game::LevelController>();
-        levelController->LoadLevel();
-        spawner = engine.CreateObject("spawner")->AddComponent<game::SpawnController>();
-        spawner->Init(nullptr, nullptr, levelController, economy, nullptr);
+        const units_test::EmptyLevel level = units_test::EmptyLevel::Create(engine);
+        economy = level.economy;
+        levelController = level.levelController;
+        spawner = level.spawner;
         engine.Tick(FRAME);
     }
     void TearDown() override { test::ResetGameStatics(); }

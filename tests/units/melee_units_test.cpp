@@ -21,6 +21,7 @@
 #include "units/axe_character.h"
 #include "units/blade_character.h"
 #include "units/brick_character.h"
+#include "units/empty_level.h"
 #include "units/melee_attack_state.h"
 #include "units/melee_character.h"
 #include "units/melee_controllers.h"
@@ -48,12 +49,10 @@ protected:
         test::ResetGameStatics();
         game::TankCharacter::TankHitDamage.Clear();
         engine::Random::InitState(5);
-        economy = engine.CreateObject("economy")->AddComponent<game::EconomyController>();
-        game::LevelLayouts::Register("Levels/Level1", game::LevelLayouts::MakeLayout("Level1"));
-        levelController = engine.CreateObject("levels")->AddComponent<game::LevelController>();
-        levelController->LoadLevel();
-        spawner = engine.CreateObject("spawner")->AddComponent<game::SpawnController>();
-        spawner->Init(nullptr, nullptr, levelController, economy, nullptr);
+        const units_test::EmptyLevel level = units_test::EmptyLevel::Create(engine);
+        economy = level.economy;
+        levelController = level.levelController;
+        spawner = level.spawner;
     }
     void TearDown() override {
         game::TankCharacter::TankHitDamage.Clear();

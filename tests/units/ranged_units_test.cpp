@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "support/game_statics.h"
+#include "units/empty_level.h"
 #include "units/minigun_attack_state.h"
 #include "units/minigun_character.h"
 #include "units/movement_states.h"
@@ -91,12 +92,10 @@ protected:
         test::ResetGameStatics();
         g_shots = &shots;
         engine::Random::InitState(11);
-        economy = engine.CreateObject("economy")->AddComponent<game::EconomyController>();
-        game::LevelLayouts::Register("Levels/Level1", game::LevelLayouts::MakeLayout("Level1"));
-        levelController = engine.CreateObject("levels")->AddComponent<game::LevelController>();
-        levelController->LoadLevel();
-        spawner = engine.CreateObject("spawner")->AddComponent<game::SpawnController>();
-        spawner->Init(nullptr, nullptr, levelController, economy, nullptr);
+        const units_test::EmptyLevel level = units_test::EmptyLevel::Create(engine);
+        economy = level.economy;
+        levelController = level.levelController;
+        spawner = level.spawner;
         unitData.RotateSpeed = 1.0f;
         unitData.Radius = 0.2f;
         unitData.CharacterType = game::CharacterType::Ranged;

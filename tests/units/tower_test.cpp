@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "support/game_statics.h"
+#include "units/empty_level.h"
 #include "units/movement_states.h"
 #include "units/projectile.h"
 #include "units/ranged_controllers.h"
@@ -52,12 +53,10 @@ protected:
         test::ResetGameStatics();
         g_shots = &shots;
         engine::Random::InitState(9);
-        economy = engine.CreateObject("economy")->AddComponent<game::EconomyController>();
-        game::LevelLayouts::Register("Levels/Level1", game::LevelLayouts::MakeLayout("Level1"));
-        levelController = engine.CreateObject("levels")->AddComponent<game::LevelController>();
-        levelController->LoadLevel();
-        spawner = engine.CreateObject("spawner")->AddComponent<game::SpawnController>();
-        spawner->Init(nullptr, nullptr, levelController, economy, nullptr);
+        const units_test::EmptyLevel level = units_test::EmptyLevel::Create(engine);
+        economy = level.economy;
+        levelController = level.levelController;
+        spawner = level.spawner;
         towerData.AttackDistance = 3.0f;
         towerData.MoveSpeed = 0.5f;
         towerData.CharacterType = game::CharacterType::Ranged;
