@@ -4,6 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "units/movement_states.h"
+#include "units/state_controller.h"
 #include "units/unit_helpers.h"
 
 namespace game {
@@ -16,6 +18,9 @@ Character* EnemyOf(const Character& self, engine::Collider2D& other) {
 
 void AxeCharacter::InitializeCharacter(bool isHome, bool fromPool) {
     MovableCharacter::InitializeCharacter(isHome, fromPool);
+    // The axe cuts through its idle state's trigger handler, which needs no running machine: entering the
+    // state is enough, so an axeman the level places hurts as well as one from the pool.
+    if (StateController != nullptr) StateController->SetState<IdleState>();
     if (Rigidbody == nullptr) return;
     // Becoming kinematic drops the launch velocity, so it is given back.
     const engine::Vec2 velocity = Rigidbody->Velocity();

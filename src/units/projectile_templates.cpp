@@ -30,6 +30,9 @@ using Json = nlohmann::json;
 // Projectiles are small and short-lived; larger values are typing mistakes, not designs.
 constexpr float MAX_SIZE = 5.0f;
 constexpr float MAX_LIFETIME = 60.0f;
+// Drag of 20 stops a shot within a twentieth of its speed in distance; more would be a shot that never
+// leaves its muzzle.
+constexpr float MAX_DRAG = 20.0f;
 // A projectile file is a few kilobytes.
 constexpr std::uintmax_t MAX_FILE_BYTES = 1024u * 1024u;
 // Pool names are shared with the units, so projectile templates carry a prefix of their own.
@@ -162,6 +165,7 @@ ProjectileTemplateData ReadEntry(const Json& entry, const std::string& file, std
     }
 
     data.Lifetime = reader.Number("Lifetime", data.Lifetime, MAX_LIFETIME);
+    data.Drag = reader.Number("Drag", data.Drag, MAX_DRAG);
     data.Color = reader.Color("Color", data.Color);
     data.HasTrail = reader.Flag("Trail");
     data.HasExplosion = reader.Flag("Explosion");
@@ -195,10 +199,11 @@ void Build(engine::GameObject& root, const ProjectileTemplateData& data) {
 
     engine::Rigidbody2D* body = nullptr;
     if (!flame) {
-        // Impulse shots fly straight and keep their speed; the sting is moved by the game.
+        // Impulse shots fly straight and keep their speed unless their template slows them (a bomb rolls
+        // to a stop before its fuse ends); the sting is moved by the game.
         body = root.AddComponentWith<engine::Rigidbody2D>([&](engine::Rigidbody2D& b) {
             b.Mass = 1.0f;
-            b.LinearDamping = 0.0f;
+            b.LinearDamping = data.Drag;
             b.AngularDamping = 0.0f;
             b.FixedRotation = true;
         });

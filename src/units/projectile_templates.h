@@ -22,6 +22,8 @@ struct ProjectileTemplateData {
     float Radius = 0.1f;
     engine::Vec2 Size{0.1f, 0.1f};
     float Lifetime = 3.0f;
+    // Linear damping of the body: a shot of speed v comes to rest about v / Drag away. 0 keeps its speed.
+    float Drag = 0.0f;
     engine::Color Color{1.0f, 1.0f, 1.0f, 1.0f};
     bool HasTrail = false;
     // The burst shown when the shot explodes or burns out; none when empty.

@@ -8,15 +8,13 @@
 
 #include "battle/character_factory.h"
 #include "economy/catalogue_records.h"
-#include "engine/animation.h"
 #include "engine/engine.h"
+#include "units/attack_clip_player.h"
 #include "units/healer_character.h"
 #include "units/minigun_character.h"
-#include "units/movement_states.h"
 #include "units/range_character.h"
 #include "units/ranged_controllers.h"
 #include "units/spearman_character.h"
-#include "units/state_controller.h"
 #include "units/tower_character.h"
 #include "units/unit_parts.h"
 #include "units/weapon_spinner.h"
@@ -37,11 +35,6 @@ engine::GameObject* AddMuzzle(engine::GameObject& parent, engine::Vec2 at) {
     engine::GameObject* muzzle = parent.Owner().CreateObject("muzzle", &parent);
     muzzle->SetLocalPosition(at);
     return muzzle;
-}
-
-engine::Animation* AddAttackClip(engine::GameObject& root) {
-    engine::GameObject* visual = root.Owner().CreateObject("animation", &root);
-    return visual->AddComponent<engine::Animation>();
 }
 
 // The body and weapons, then the clip (the unit listens to it from its creation), then the unit, then
@@ -138,39 +131,6 @@ void BuildUnit(engine::GameObject& root, const UnitData& unitData, const UnitTem
 }
 
 }  // namespace
-
-void AttackClipPlayer::Awake() {
-    spawnedSubscription = Character::CharacterSpawned.Subscribe([this](Character* character) {
-        if (character == Unit) OnCharacterSpawned(*Unit);
-    });
-}
-
-void AttackClipPlayer::OnDestroy() {
-    spawnedSubscription.Unsubscribe();
-}
-
-void AttackClipPlayer::OnCharacterSpawned(const MovableCharacter& unit) {
-    if (!StartsMachineOutsidePool || unit.FromPool || unit.StateController == nullptr) return;
-    // The statistics are in place when this is raised; the layer follows at once, before any search.
-    StateController& machine = *unit.StateController;
-    machine.Activate();
-    machine.SetState<IdleState>();
-}
-
-void AttackClipPlayer::Update() {
-    if (Clip == nullptr || Unit == nullptr) return;
-    // One pass per attack; the attack speed already carries the game speed.
-    const float speed = static_cast<float>(Unit->AttackSpeed);
-    if (speed <= 0.0f) {
-        if (Clip->IsPlaying()) Clip->Stop();
-        return;
-    }
-    if (!Clip->IsPlaying()) {
-        Clip->Play(engine::Animation::AttackClip(1.0f), speed);
-    } else if (Clip->Speed() != speed) {
-        Clip->SetSpeed(speed);
-    }
-}
 
 RangedTemplateKind RangedTemplateKindOf(const std::string& className) {
     static const std::unordered_map<std::string, RangedTemplateKind> kinds = {

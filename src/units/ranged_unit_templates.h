@@ -3,18 +3,10 @@
 #include <string>
 
 #include "economy/catalogue_loader.h"
-#include "engine/component.h"
-#include "engine/event.h"
 #include "engine/game_object.h"
 #include "units/unit_template_defs.h"
 
-namespace engine {
-class Animation;
-}
-
 namespace game {
-
-class MovableCharacter;
 
 // The unit classes a ranged kind is built from, chosen by its template's Class.
 enum class RangedTemplateKind { None, Archer, Wizard, Healer, Spearman, Minigun, Tower };
@@ -30,25 +22,5 @@ int RegisterRangedUnitTemplates(const Catalogue& catalogue);
 // Empty when every Ranged unit of the catalogue has a definition with a ranged class; otherwise the first
 // fault, e.g. "units.json: unit 9 (Slinger): no unit template 'Slinger'".
 std::string CheckRangedTemplates(const Catalogue& catalogue);
-
-// Loops the attack animation at the unit's attack speed, so the attack states of the kinds that fire
-// (or let go of a healed unit) on its beats get them. A kind that fires only through its state machine
-// (minigun, tower) would stay silent as a placed enemy, whose machine nobody hands out from the pool; for
-// such a unit it also starts the machine when the unit starts a life outside the pool.
-class AttackClipPlayer : public engine::Component {
-public:
-    engine::Animation* Clip = nullptr;
-    MovableCharacter* Unit = nullptr;
-    bool StartsMachineOutsidePool = false;
-
-    void Awake() override;
-    void OnDestroy() override;
-    void Update() override;
-
-private:
-    void OnCharacterSpawned(const MovableCharacter& unit);
-
-    engine::Subscription spawnedSubscription;
-};
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "battle/character_factory.h"
 #include "engine/engine.h"
+#include "units/attack_clip_player.h"
 #include "units/axe_character.h"
 #include "units/blade_character.h"
 #include "units/brick_character.h"
@@ -22,8 +23,9 @@ namespace {
 template <class Unit, class Controller, class Configure>
 Unit* AddUnit(engine::GameObject& root, Configure&& configure) {
     Unit* unit = root.AddComponentWith<Unit>(std::forward<Configure>(configure));
-    // The controller looks up the unit when it creates its states, so it comes second.
-    root.AddComponent<Controller>();
+    // The controller looks up the unit when it creates its states, so it comes second. The unit knows it
+    // at once, also when the level places it rather than the pool handing it out.
+    unit->StateController = root.AddComponent<Controller>();
     return unit;
 }
 
@@ -51,15 +53,12 @@ void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& de
             break;
         }
         case MeleeTemplateKind::Blade: {
+            // The spinners alone report a blade's hits: an axe collider on the same weapon would strike a
+            // second time for one touch.
             auto* shape = AddTemplateBody(root, def, radius, def.BodyType);
-            std::vector<AxeCollider*> blades;
-            for (engine::GameObject* weapon : AddTemplateWeapons(root, def, radius)) {
-                weapon->AddComponent<WeaponSpinner>();
-                blades.push_back(weapon->AddComponent<AxeCollider>());
-            }
+            AddSpinners(AddTemplateWeapons(root, def, radius));
             AddUnit<BladeCharacter, BladeStateController>(root, [&](BladeCharacter& u) {
                 u.CollisionShape = shape;
-                u.AxeColliders = blades;
                 SetSprites(u, def);
             });
             break;
@@ -79,14 +78,24 @@ void BuildUnit(engine::GameObject& root, float radius, const UnitTemplateDef& de
         case MeleeTemplateKind::Tank: {
             auto* shape = AddTemplateBody(root, def, radius, def.BodyType);
             if (def.AreaRadius > 0.0f) AddUnitTrigger(root, "area", {}, radius * def.AreaRadius);
-            AddUnit<TankCharacter, TankStateController>(root, [&](TankCharacter& u) {
+            // A tank pays out on the beats of its attack clip, and a tank the level places pays too, so
+            // its machine starts without the pool.
+            engine::Animation* clip = AddAttackClip(root);
+            TankCharacter* tank = AddUnit<TankCharacter, TankStateController>(root, [&](TankCharacter& u) {
                 u.CollisionShape = shape;
                 SetSprites(u, def);
+            });
+            root.AddComponentWith<AttackClipPlayer>([&](AttackClipPlayer& player) {
+                player.Clip = clip;
+                player.Unit = tank;
+                player.StartsMachineOutsidePool = true;
             });
             break;
         }
         case MeleeTemplateKind::Unarmed: {
+            // Fists: spinners like any weapon, whose blows grow with the unit's speed.
             auto* shape = AddTemplateBody(root, def, radius, def.BodyType);
+            AddSpinners(AddTemplateWeapons(root, def, radius));
             AddUnit<UnarmedCharacter, MeleeStateController>(root, [&](UnarmedCharacter& u) {
                 u.CollisionShape = shape;
                 SetSprites(u, def);
@@ -132,6 +141,11 @@ engine::Prefab MakeMeleeUnitPrefab(const UnitData& unitData, const UnitTemplateD
 
 namespace {
 
+const char* ArticleFor(const std::string& word) {
+    return !word.empty() && std::string_view("AEIOU").find(word.front()) != std::string_view::npos ? "an"
+                                                                                                   : "a";
+}
+
 // Empty when the kind can be built from its definition; otherwise what is wrong with it.
 std::string CheckMeleeTemplate(const UnitData& unitData, const UnitTemplateDef* def) {
     const std::string unit = fmt::format("units.json: unit {} ({})", unitData.UnitId, unitData.Name);
@@ -141,12 +155,16 @@ std::string CheckMeleeTemplate(const UnitData& unitData, const UnitTemplateDef* 
         return fmt::format("{}: unit template '{}' has class '{}', which no melee unit is built from", unit,
                            def->Name, def->Class);
     const std::size_t weapons = def->Weapons.size();
-    const bool armed = kind == MeleeTemplateKind::Warrior || kind == MeleeTemplateKind::Blade;
-    if (armed && weapons == 0) return fmt::format("{}: a {} needs at least one weapon", unit, def->Class);
+    // Every unit that fights by its spinners carries one at least; the tank fights with its body and a
+    // wall not at all.
+    const bool armed = kind == MeleeTemplateKind::Warrior || kind == MeleeTemplateKind::Blade ||
+                       kind == MeleeTemplateKind::Unarmed;
+    if (armed && weapons == 0)
+        return fmt::format("{}: {} {} needs at least one weapon", unit, ArticleFor(def->Class), def->Class);
     if (kind == MeleeTemplateKind::Axe && weapons != 1)
         return fmt::format("{}: an Axe carries exactly one weapon", unit);
     if (!armed && kind != MeleeTemplateKind::Axe && weapons != 0)
-        return fmt::format("{}: a {} carries no weapon", unit, def->Class);
+        return fmt::format("{}: {} {} carries no weapon", unit, ArticleFor(def->Class), def->Class);
     return {};
 }
 

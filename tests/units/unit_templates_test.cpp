@@ -22,6 +22,7 @@
 #include "units/blade_character.h"
 #include "units/character.h"
 #include "units/melee_character.h"
+#include "units/movable_character.h"
 #include "units/state_controller.h"
 #include "units/weapon_spinner.h"
 
@@ -127,7 +128,7 @@ TEST_F(UnitTemplatesTest, SpawnedWarriorHasABulletBodyItsRadiusAndOneSpinningWea
     EXPECT_TRUE(blade->IsTrigger);
 }
 
-TEST_F(UnitTemplatesTest, AxeAndBladeWieldTheTriggersTheirStatesWatch) {
+TEST_F(UnitTemplatesTest, TheAxeWieldsTheTriggerItsStateWatchesAndBladesAndFistsSpin) {
     engine::GameObject* axeman = Spawn(8);
     ASSERT_NE(axeman, nullptr);
     auto* axe = axeman->GetComponent<game::AxeCharacter>();
@@ -135,14 +136,18 @@ TEST_F(UnitTemplatesTest, AxeAndBladeWieldTheTriggersTheirStatesWatch) {
     ASSERT_NE(axe->AxeCollider, nullptr);
     EXPECT_TRUE(axe->AxeCollider->Object().GetComponent<engine::CircleCollider2D>()->IsTrigger);
 
-    engine::GameObject* bladeObject = Spawn(2);
-    ASSERT_NE(bladeObject, nullptr);
-    auto* blade = bladeObject->GetComponent<game::BladeCharacter>();
-    ASSERT_NE(blade, nullptr);
-    const std::size_t blades = game::UnitTemplateDefs::Find("Blade")->Weapons.size();
-    ASSERT_GE(blades, 1u);
-    EXPECT_EQ(blade->AxeColliders.size(), blades);
-    EXPECT_EQ(blade->WeaponSpinners.size(), blades);
+    // One touch is one strike: a blade's weapons report through their spinners only.
+    for (const auto& [unitId, templateName] : {std::pair{2, "Blade"}, std::pair{7, "Brute"}}) {
+        SCOPED_TRACE(templateName);
+        engine::GameObject* object = Spawn(unitId);
+        ASSERT_NE(object, nullptr);
+        auto* unit = object->GetComponent<game::MovableCharacter>();
+        ASSERT_NE(unit, nullptr);
+        const std::size_t weapons = game::UnitTemplateDefs::Find(templateName)->Weapons.size();
+        ASSERT_GE(weapons, 1u);
+        EXPECT_EQ(unit->WeaponSpinners.size(), weapons);
+        EXPECT_TRUE(object->GetComponentsInChildren<game::AxeCollider>().empty());
+    }
 }
 
 TEST_F(UnitTemplatesTest, WeaponsSitWhereTheirDefinitionPutsThemAndTheBodyTakesItsMass) {
@@ -182,6 +187,7 @@ TEST_F(UnitTemplatesTest, ACatalogueKindWithoutAUsableTemplateIsNamed) {
         {"Missing", "", 0, "units.json: unit 0 (Warrior): no unit template 'Missing'"},
         {"Odd", "Wizard", 1, "class 'Wizard', which no melee unit is built from"},
         {"Bare", "Warrior", 0, "a Warrior needs at least one weapon"},
+        {"BareFists", "Unarmed", 0, "an Unarmed needs at least one weapon"},
         {"TwoAxes", "Axe", 2, "an Axe carries exactly one weapon"},
         {"ArmedWall", "Brick", 1, "a Brick carries no weapon"},
     };
