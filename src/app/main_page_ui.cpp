@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/controller_manager.h"
+#include "app/new_run.h"
 #include "app/pw_popup_controller.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
@@ -67,21 +68,13 @@ void MainPageUI::OnTutorialCompleted() {
 }
 
 void MainPageUI::ClearLevelData() {
-    engine::Preferences& prefs = Object().Owner().Prefs();
-    prefs.DeleteKey(WorldController::WORLD_KEY);
-    prefs.DeleteKey(WorldController::WORLD_HASH_KEY);
-    prefs.Save();
-    engine::Log::Debug(std::string(WorldController::WORLD_KEY) + " clear finished.");
+    WorldController::ClearLevelData();
 }
 
 void MainPageUI::OnPlayButtonClicked() {
     if (userController) userController->IsPlayedGameInSession = true;
     ClearLevelData();
-    if (userController) {
-        userController->SetUserInGame(true);
-        userController->SetLevel(1);
-    }
-    GameController::GameType = GameType::Default;
+    if (userController) BeginNewEpisodeRun(*userController);
     EconomyController::LargestUpgradeCost = BigNumber(0.0);
     if (OpenCreativeSelection()) return;
     if (sceneLoadingController) {

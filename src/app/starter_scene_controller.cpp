@@ -2,9 +2,10 @@
 
 #include "analytics/analytics_controller.h"
 #include "app/controller_manager.h"
+#include "app/new_run.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
-#include "battle/game_controller.h"
+#include "battle/world_controller.h"
 #include "economy/config_controller.h"
 #include "engine/log.h"
 #include "profile/user_controller.h"
@@ -46,9 +47,9 @@ void StarterSceneController::StartGame() {
     const bool firstLaunch = userController && userController->GetRunCount() == 0;
     const char* next = MENU_SCENE;
     if (onboarding && firstLaunch) {
-        userController->SetUserInGame(true);
-        userController->SetLevel(1);
-        GameController::GameType = game::GameType::Default;
+        // A level save left from an earlier install or a reset record would otherwise be restored.
+        WorldController::ClearLevelData();
+        BeginNewEpisodeRun(*userController);
         next = GAMEPLAY_SCENE;
     }
     if (sceneLoadingController) sceneLoadingController->OpenScene(next, SceneTransition::Black);

@@ -84,6 +84,7 @@ TEST_F(MainPage, PlayStartsAFreshEpisodeRunAndOpensTheBattleAfterTheFades) {
     prefs.SetString(game::WorldController::WORLD_KEY, "{}");
     prefs.SetString(game::WorldController::WORLD_HASH_KEY, "hash");
     const int savesBefore = prefs.SaveCount();
+    const int runsBefore = User().GetRunCount();
 
     engine::LogCapture log;
     ASSERT_TRUE(engine::PressButton(*engine, "PlayButton"));
@@ -94,6 +95,7 @@ TEST_F(MainPage, PlayStartsAFreshEpisodeRunAndOpensTheBattleAfterTheFades) {
     EXPECT_TRUE(User().IsPlayedGameInSession);
     EXPECT_TRUE(User().IsUserInGame());
     EXPECT_EQ(User().GetLevel(), 1);
+    EXPECT_EQ(User().GetRunCount(), runsBefore + 1);
     EXPECT_EQ(game::GameController::GameType, game::GameType::Default);
     EXPECT_EQ(game::EconomyController::LargestUpgradeCost, game::BigNumber(0.0));
 

@@ -12,6 +12,7 @@
 #include "app/scene_names.h"
 #include "app/starter_scene_controller.h"
 #include "battle/game_controller.h"
+#include "battle/world_controller.h"
 #include "economy/config_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -153,8 +154,28 @@ TEST_F(Startup, OnboardingSendsOnlyAFirstLaunchIntoABattle) {
             EXPECT_EQ(User().GetLevel(), 1);
             EXPECT_EQ(game::GameController::GameType, game::GameType::Default);
         }
+        // Only a run begun counts; the menu leaves the count alone.
+        EXPECT_EQ(User().GetRunCount(), c.runCount + (battle ? 1 : 0));
         EXPECT_EQ(User().GetSessionCount(), 4);
     }
+}
+
+TEST_F(Startup, AFirstLaunchBattleStartsAFreshRunRatherThanAStoredOne) {
+    StoreUser(0);
+    // The record of a finished run, hashed as the battle writes it.
+    const std::string world = nlohmann::json{{"Level", 30}, {"RunId", "old-run"}}.dump();
+    engine->Prefs().SetString(game::WorldController::WORLD_KEY, world);
+    engine->Prefs().SetString(game::WorldController::WORLD_HASH_KEY,
+                              platform::GetSha256Hash(world, platform::BuildSecrets::Get().LevelSaveSalt));
+    Boot();
+    ControllerManager::Instance->ConfigController->IsOnboardingEnabled = true;
+    engine->Advance(6.1);
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].to, game::GAMEPLAY_SCENE);
+    EXPECT_FALSE(engine->Prefs().HasKey(game::WorldController::WORLD_KEY));
+    EXPECT_FALSE(engine->Prefs().HasKey(game::WorldController::WORLD_HASH_KEY));
+    EXPECT_EQ(User().GetLevel(), 1);
+    EXPECT_EQ(User().GetRunCount(), 1);
 }
 
 TEST_F(Startup, SceneChangeFadesWritesPreferencesThenLoads) {

@@ -214,10 +214,12 @@ TEST_F(ResumePopupTest, ResumingOpensTheBattleOnTheSavedRunAndClosingDropsIt) {
         engine->Advance(0.3);
         EXPECT_EQ(engine::TextOf(*engine, "ResumeLevelText"), "Level: 17");
 
+        const int runsBefore = User().GetRunCount();
         ASSERT_TRUE(engine::PressButton(*engine, resume ? "ResumeButton" : "ResumeCloseButton"));
         EXPECT_FALSE(engine::PressButton(*engine, resume ? "ResumeButton" : "ResumeCloseButton"));
         engine->Advance(1.5);
         EXPECT_TRUE(closed);
+        EXPECT_EQ(User().GetRunCount(), runsBefore) << "a resumed run is the same run";
         EXPECT_EQ(engine->Prefs().HasKey(game::WorldController::WORLD_KEY), resume);
         EXPECT_EQ(engine->Prefs().HasKey(game::WorldController::WORLD_HASH_KEY), resume);
         if (resume) {
