@@ -67,13 +67,10 @@ bool GameApp::Boot() {
         }
     }
 
-    // The remote configuration is answered by an operator's file, when one is there; otherwise the
-    // platform services count as unavailable and the defaults apply.
-    const auto remoteFile = options.dataDir / "remote_config.json";
-    if (std::filesystem::exists(remoteFile, error)) {
-        platform::RemoteConfig::Instance().SetSource(
-            std::make_unique<platform::FileConfigSource>(remoteFile));
-    }
+    // The remote configuration is answered by an operator's file. Without one the fetch fails at once and
+    // the defaults apply, so start-up does not wait out the time-out for an answer that cannot come.
+    platform::RemoteConfig::Instance().SetSource(
+        std::make_unique<platform::FileConfigSource>(options.dataDir / "remote_config.json"));
 
     RegisterScenes(*engine_);
     engine_->LoadSceneImmediately(STARTER_SCENE);

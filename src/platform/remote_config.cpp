@@ -38,6 +38,14 @@ const char* KindName(const ConfigValue& value) {
 }
 
 void FileConfigSource::Fetch(std::function<void(std::optional<nlohmann::json>)> done) {
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error)) {
+        // The usual case: no operator has answered, so the defaults apply.
+        engine::Log::Debug(
+            fmt::format("No remote configuration file at {}; the defaults apply", file_.string()));
+        done(std::nullopt);
+        return;
+    }
     std::ifstream in(file_);
     if (!in) {
         engine::Log::Warning(fmt::format("Remote configuration file {} could not be read", file_.string()));

@@ -42,12 +42,14 @@ protected:
     std::filesystem::path dataDir;
 };
 
-TEST_F(CommandLine, HeadlessRunReachesTheMenuAtSixSecondsWithoutRemoteConfiguration) {
+// Without an operator's file the fetch fails at once, and start-up goes on without waiting out the
+// six seconds it gives a configuration that may still answer.
+TEST_F(CommandLine, HeadlessRunReachesTheMenuAtOnceWithoutRemoteConfiguration) {
     const GameRun run = RunGame("--headless --quit-after 10 " + DataDirArg());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("6.00 s  scene change: StarterScene -> MenuScene"), std::string::npos)
+    EXPECT_NE(run.output.find("0.03 s  scene change: StarterScene -> MenuScene"), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("6.50 s  scene loaded: MenuScene"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("0.53 s  scene loaded: MenuScene"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dataDir / "preferences.db"));
 }
 
