@@ -34,7 +34,7 @@ GameApp::GameApp(LaunchOptions options) {
     engine::EngineConfig config;
     config.headless = LaunchOptions::Current().headless;
     engine_ = std::make_unique<engine::Engine>(config);
-    engine::InstallInput(*engine_);
+    engine::InstallInput(*engine_).DebugShortcuts = LaunchOptions::Current().debug;
 }
 
 GameApp::~GameApp() {

@@ -10,6 +10,7 @@ namespace game {
 struct LaunchOptions {
     bool headless = true;
     bool verbose = false;               // keep the debug log on
+    bool debug = false;                 // the developers' shortcut keys (gold, episodes, tiers, menu)
     std::optional<std::uint64_t> seed;  // the random seed; from the clock when absent
     std::filesystem::path dataDir;      // the player's data: preferences, logs, screenshots
     std::filesystem::path contentDir;   // the game's authored content (data/)

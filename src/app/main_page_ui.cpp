@@ -116,9 +116,9 @@ bool MainPageUI::ApplyRateUsRule() {
 
 void MainPageUI::Update() {
     if (userController == nullptr) return;
-    if (engine::Input::GetKeyDown(engine::Key::E))
+    if (engine::Input::GetDebugKeyDown(engine::Key::E))
         userController->SetHighestEpisode(userController->GetHighestEpisode() + 1);
-    if (engine::Input::GetKeyDown(engine::Key::T)) {
+    if (engine::Input::GetDebugKeyDown(engine::Key::T)) {
         std::vector<std::int32_t>& levels = userController->GetTierHighestLevels();
         const int reached = std::clamp(userController->GetHighestTier(), 1, MAX_TIER);
         if (static_cast<int>(levels.size()) < reached) levels.resize(reached, 0);

@@ -69,7 +69,7 @@ void GameController::Start() {
 
 void GameController::Update() {
     // Debug shortcut: straight back to the menu.
-    if (engine::Input::GetKeyDown(engine::Key::M)) OpenMenu();
+    if (engine::Input::GetDebugKeyDown(engine::Key::M)) OpenMenu();
 }
 
 void GameController::ChangeState(GameState state) {

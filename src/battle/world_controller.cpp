@@ -90,7 +90,7 @@ void WorldController::Init(GameController* gameController) {
 
 void WorldController::Update() {
     // Debug shortcut.
-    if (engine::Input::GetKeyDown(engine::Key::G)) SetGold(Gold() + BigNumber(DEBUG_GOLD));
+    if (engine::Input::GetDebugKeyDown(engine::Key::G)) SetGold(Gold() + BigNumber(DEBUG_GOLD));
 
     if (!isSaveNeeded) return;
     const double now = engine::Time::RealTime();

@@ -146,6 +146,9 @@ InputModule* Input::Module() {
 bool Input::GetKeyDown(Key key) {
     return WithModule([key](InputModule& m) { return m.GetKeyDown(key); }, false);
 }
+bool Input::GetDebugKeyDown(Key key) {
+    return WithModule([key](InputModule& m) { return m.GetDebugKeyDown(key); }, false);
+}
 bool Input::GetKey(Key key) {
     return WithModule([key](InputModule& m) { return m.GetKey(key); }, false);
 }

@@ -48,6 +48,8 @@ public:
     void QueueText(std::string_view utf8);
 
     bool GetKeyDown(Key key) const { return Flags(key) & KEY_DOWN; }
+    // A key that works only while the developers' shortcuts are on (off in a shipped game).
+    bool GetDebugKeyDown(Key key) const { return DebugShortcuts && GetKeyDown(key); }
     bool GetKey(Key key) const { return Flags(key) & KEY_HELD; }
     bool GetKeyUp(Key key) const { return Flags(key) & KEY_UP; }
     Vec2 PointerPosition() const { return pointer_; }
@@ -56,6 +58,9 @@ public:
     bool PointerUp() const { return pointerUp_; }
 
     UiEventSystem& EventSystem() { return *events_; }
+
+    // The developers' shortcut keys (cheats among them) answer only when this is on.
+    bool DebugShortcuts = false;
 
 private:
     enum : std::uint8_t { KEY_DOWN = 1, KEY_HELD = 2, KEY_UP = 4 };
@@ -90,6 +95,7 @@ InputModule& InstallInput(Engine& engine);
 class Input {
 public:
     static bool GetKeyDown(Key key);
+    static bool GetDebugKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
     static Vec2 PointerPosition();

@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
                    "without --data-dir it plays a fresh player each time")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--verbose", verbose, "Keep the debug log on");
+    bool debug = false;
+    cli.add_flag("--debug", debug,
+                 "Turn on the developers' shortcut keys: G adds gold, E raises the episode, T completes the "
+                 "reached tiers, M leaves a battle for the menu");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -157,6 +161,7 @@ int main(int argc, char** argv) {
     game::LaunchOptions options;
     options.headless = !windowed;
     options.verbose = verbose;
+    options.debug = debug;
     options.seed = seed;
     options.dataDir = data;
     options.contentDir = contentDir;

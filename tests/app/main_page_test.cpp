@@ -231,7 +231,7 @@ TEST_F(MainPage, ResumeOfferIsNotReplacedByTheRatingRequest) {
     EXPECT_FALSE(User().IsRateUsEpisode2Requested()) << "kept for a later visit";
 }
 
-TEST_F(MainPage, DebugKeysRaiseTheEpisodeAndCompleteTheReachedTiers) {
+TEST_F(MainPage, DebugKeysRaiseTheEpisodeAndCompleteTheReachedTiersOnlyWithTheShortcutsOn) {
     User().SetHighestEpisode(2);
     User().SetHighestTier(3);
     User().SetTierHighestLevels({30, 12});
@@ -243,6 +243,13 @@ TEST_F(MainPage, DebugKeysRaiseTheEpisodeAndCompleteTheReachedTiers) {
         input.QueueKey(key, false);
         engine->Step();
     };
+    // A shipped game: the keys do nothing.
+    tap(engine::Key::E);
+    tap(engine::Key::T);
+    EXPECT_EQ(User().GetHighestEpisode(), 2);
+    EXPECT_EQ(User().GetHighestTier(), 3);
+
+    input.DebugShortcuts = true;
     tap(engine::Key::E);
     EXPECT_EQ(User().GetHighestEpisode(), 3);
     tap(engine::Key::T);

@@ -191,13 +191,22 @@ TEST_F(GameSession, ContinueClosesThePopupAndOpensTheMenu) {
     EXPECT_EQ(engine->Find("EndGamePopup"), nullptr);
 }
 
-TEST_F(GameSession, DebugKeyOpensTheMenuAtOnce) {
-    engine::InstallInput(*engine);
-    StartRun(GameType::Default);
-    engine::Input::QueueKey(engine::Key::M, true);
-    engine->Step();
-    engine->Advance(1.0);
-    EXPECT_EQ(ActiveScene(), game::MENU_SCENE);
+TEST_F(GameSession, DebugKeysOpenTheMenuAtOnceAndAddGoldOnlyWithTheShortcutsOn) {
+    for (bool shortcuts : {false, true}) {
+        SCOPED_TRACE(shortcuts ? "shortcuts on" : "a shipped game");
+        engine::InstallInput(*engine).DebugShortcuts = shortcuts;
+        StartRun(GameType::Default);
+        const game::BigNumber gold = World().Gold();
+        engine::Input::QueueKey(engine::Key::G, true);
+        engine->Step();
+        engine::Input::QueueKey(engine::Key::G, false);
+        EXPECT_EQ(World().Gold() > gold, shortcuts);
+        engine::Input::QueueKey(engine::Key::M, true);
+        engine->Step();
+        engine::Input::QueueKey(engine::Key::M, false);
+        engine->Advance(1.0);
+        EXPECT_EQ(ActiveScene(), shortcuts ? game::MENU_SCENE : game::GAMEPLAY_SCENE);
+    }
 }
 
 TEST_F(GameSession, ASceneWithoutItsControllersDoesNotStart) {
