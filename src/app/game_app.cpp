@@ -6,8 +6,10 @@
 
 #include "app/app_scenes.h"
 #include "app/autoplay_bot.h"
+#include "app/controller_manager.h"
 #include "app/game_content.h"
 #include "app/game_settings.h"
+#include "app/quit_signal.h"
 #include "app/scene_loading_controller.h"
 #include "app/scene_names.h"
 #include "app/settings_popup.h"
@@ -17,6 +19,7 @@
 #include "engine/log.h"
 #include "platform/build_secrets.h"
 #include "platform/remote_config.h"
+#include "profile/user_controller.h"
 
 namespace game {
 
@@ -72,9 +75,26 @@ bool GameApp::Boot() {
     platform::RemoteConfig::Instance().SetSource(
         std::make_unique<platform::FileConfigSource>(options.dataDir / "remote_config.json"));
 
+    engine::GameObject* watch = engine_->CreateObject("QuitSignalWatch");
+    engine_->DontDestroyOnLoad(watch);
+    watch->AddComponent<QuitSignalWatch>();
+
     RegisterScenes(*engine_);
     engine_->LoadSceneImmediately(STARTER_SCENE);
     return true;
+}
+
+void GameApp::SaveEverything() {
+    // The record's setters keep it in the store, some without asking for a write; it is stored once
+    // more so nothing of it waits in memory, and the whole store goes to disk in one transaction.
+    if (ControllerManager* registry = ControllerManager::Instance; registry && registry->UserController)
+        registry->UserController->SaveCurrentUser();
+    if (engine_->Prefs().Save()) engine::Log::Debug("Everything is saved");
+}
+
+int GameApp::Finish(int status) {
+    SaveEverything();
+    return status;
 }
 
 void GameApp::OnFocusChanged(bool focused) {
@@ -82,6 +102,8 @@ void GameApp::OnFocusChanged(bool focused) {
     SettingsPopupCommon::ApplicationPaused.Raise(!focused);
     GameController* battle = GameController::Instance;
     if (!focused) {
+        // A player who leaves the window may not come back to it.
+        SaveEverything();
         if (battle && battle->CurrentState() == GameState::Playing) {
             battle->PauseGame(true);
             pausedByFocus_ = true;

@@ -31,8 +31,15 @@ public:
     // Headless autoplay: the virtual clock runs until the bot has played its runs or `quitAfter` seconds
     // of game time have passed (below 0: no limit). Returns the exit status.
     int RunAutoplayHeadless(double quitAfter);
-    // The window lost or regained the focus: a battle in progress pauses and resumes with it.
+    // The window lost or regained the focus: a battle in progress pauses and resumes with it, and on
+    // leaving everything is written.
     void OnFocusChanged(bool focused);
+    // Writes the player record and the whole stored-preferences store to disk now, whatever the flush
+    // throttles would wait for.
+    void SaveEverything();
+    // The end of every orderly run (a closed window, --quit-after, the bot done, SIGINT or SIGTERM):
+    // writes everything and passes `status` on as the exit status.
+    int Finish(int status);
 
 private:
     std::unique_ptr<engine::Engine> engine_;

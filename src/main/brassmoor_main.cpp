@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/game_app.h"
+#include "app/quit_signal.h"
 #include "app/save_inspector.h"
 #include "battle/difficulity.h"
 #include "engine/log.h"
@@ -82,6 +83,13 @@ int RunTools(int argc, char** argv) {
         return game::Difficulity::RunCsvTool(argv[3], std::cout, std::cerr);
     std::fprintf(stderr, "brassmoor: %s\n", usage.c_str());
     return 2;
+}
+
+// Tells whoever sent a signal that the game heard it and ended in order.
+int Stopped(int status) {
+    if (const int signal = game::QuitSignalReceived())
+        std::fprintf(stderr, "brassmoor: stopped by signal %d; everything is saved\n", signal);
+    return status;
 }
 
 }  // namespace
@@ -165,6 +173,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.dataDir = data;
     options.contentDir = contentDir;
+    game::InstallQuitSignalHandlers();
     game::GameApp app(options);
     if (!app.Boot()) return 1;
     if (autoplay > 0) app.StartAutoplay(autoplay, std::cout);
@@ -175,8 +184,9 @@ int main(int argc, char** argv) {
         window.realSpeed = screenshot.empty();  // screenshots are taken on the exact virtual clock
         window.dataDir = data;
         window.OnFocusChanged = [&app](bool focused) { app.OnFocusChanged(focused); };
-        return render::RunWindowed(app.Engine(), window);
+        return Stopped(app.Finish(render::RunWindowed(app.Engine(), window)));
     }
-    if (autoplay > 0) return app.RunAutoplayHeadless(quitAfter);
-    return app.RunHeadless(quitAfter >= 0.0 ? quitAfter : DEFAULT_HEADLESS_SECONDS, std::cout);
+    if (autoplay > 0) return Stopped(app.Finish(app.RunAutoplayHeadless(quitAfter)));
+    return Stopped(
+        app.Finish(app.RunHeadless(quitAfter >= 0.0 ? quitAfter : DEFAULT_HEADLESS_SECONDS, std::cout)));
 }

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,51 @@ TEST_F(CommandLine, ABadRunCountOrAnUnwritableScreenshotGetsAMessageAndStatusTwo
         const GameRun run = RunGame(c.args + " --headless " + DataDirArg());
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Starts the built game with `arguments`, its output going to `log`; its process id.
+pid_t StartGame(const std::vector<std::string>& arguments, const std::filesystem::path& log) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const std::string binary = std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor";
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (std::freopen(log.c_str(), "w", stdout) == nullptr) _exit(127);
+    dup2(fileno(stdout), fileno(stderr));
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+}
+
+TEST_F(CommandLine, ASignalEndsTheGameInOrderAndEverythingIsWritten) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        const std::filesystem::path log = dataDir.string() + ".log";
+        // Long enough to be in the middle of a battle when the signal comes.
+        const pid_t game = StartGame({"--headless", "--autoplay", "50", "--data-dir", dataDir.string()}, log);
+        ASSERT_GT(game, 0);
+        for (int i = 0; i < 200 && !std::filesystem::exists(dataDir / "preferences.db"); ++i) usleep(20'000);
+        usleep(500'000);
+        ASSERT_EQ(kill(game, signal), 0);
+        int raw = 0;
+        ASSERT_EQ(waitpid(game, &raw, 0), game);
+        std::ifstream in(log);
+        const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(log);
+        ASSERT_TRUE(WIFEXITED(raw)) << "killed by the signal instead of ending in order\n" << output;
+        EXPECT_EQ(WEXITSTATUS(raw), 0) << output;
+        EXPECT_NE(output.find("stopped by signal " + std::to_string(signal) + "; everything is saved"),
+                  std::string::npos)
+            << output;
+        const GameRun show = RunGame("save show " + DataDirArg());
+        EXPECT_NE(show.output.find("hash: verifies"), std::string::npos) << show.output;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
+#include "engine/preferences.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
 #include "profile/user_controller.h"
@@ -150,6 +151,40 @@ TEST_F(CoreLoopTest, MenuPlayBuyUnlockLoseAndBackToTheMenu) {
     // that ended.
     EXPECT_TRUE(Engine().Prefs().HasKey(game::WorldController::WORLD_KEY));
     EXPECT_FALSE(engine::IsShown(Engine(), "ResumeButton"));
+}
+
+}  // namespace
+
+namespace {
+
+// What another process finds on disk right now.
+std::string StoredRecord(const std::filesystem::path& dataDir) {
+    engine::Preferences onDisk;
+    onDisk.Open(dataDir / "preferences.db");
+    return onDisk.GetString(game::UserController::USER_KEY);
+}
+
+TEST_F(CoreLoopTest, LeavingTheWindowOrQuittingWritesEverythingAtOnce) {
+    ASSERT_TRUE(RunUntil([&] { return Scene() == game::MENU_SCENE; }, 10.0));
+    Engine().Advance(2.0);  // the start-up writes are behind the throttles
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"focus lost", [&] { app->OnFocusChanged(false); }},
+        {"orderly exit", [&] { EXPECT_EQ(app->Finish(0), 0); }},
+    };
+    int gold = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Gold of the record is kept in memory only; the next save carries it.
+        User().SetGold(++gold);
+        User().SetGem(User().GetGem() + 1);  // asks for a write, which the throttle holds back
+        ASSERT_EQ(StoredRecord(dataDir).find("\"Gold\":" + std::to_string(gold)), std::string::npos);
+        c.leave();
+        EXPECT_NE(StoredRecord(dataDir).find("\"Gold\":" + std::to_string(gold)), std::string::npos);
+    }
 }
 
 }  // namespace
