@@ -243,7 +243,7 @@ void UiRenderer::DrawText(const engine::UiText& text, const Node& node) {
     const TextLayout& layout = text_.Layout(text, node.rect, unitsToPixels_);
     if (layout.lines.empty()) return;
     SetClip(node.clip);
-    text_.Draw(layout, node.rect, text.Alignment, unitsToPixels_, node.toPixels, node.tint, batch_,
+    text_.Draw(layout, node.rect, text.Alignment, unitsToPixels_, node.toPixels, node.tint.ForText(), batch_,
                text.InlineSprite);
 }
 
@@ -295,7 +295,8 @@ void UiRenderer::DrawInputField(const engine::UiInputField& field, const engine:
         const TextLayout& layout = text_.Layout(label, inner, unitsToPixels_);
         if (!layout.lines.empty()) {
             SetClip(look.clip);
-            text_.Draw(layout, inner, label.Alignment, unitsToPixels_, look.toPixels, look.tint, batch_);
+            text_.Draw(layout, inner, label.Alignment, unitsToPixels_, look.toPixels, look.tint.ForText(),
+                       batch_);
             caretX += layout.lines.back().width / unitsToPixels_;
         }
     }
