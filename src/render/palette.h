@@ -20,6 +20,7 @@ inline constexpr engine::Color GOLD{0.98f, 0.78f, 0.22f, 1.0f};
 inline constexpr engine::Color GOLD_DARK{0.80f, 0.52f, 0.10f, 1.0f};
 inline constexpr engine::Color POTION{0.78f, 0.30f, 0.92f, 1.0f};
 inline constexpr engine::Color GLASS{0.85f, 0.90f, 0.98f, 0.85f};
+inline constexpr engine::Color SCROLL_THUMB{0.97f, 0.95f, 0.90f, 0.55f};  // says "there is more"
 }  // namespace palette
 
 // How a subtree is shaded: faded by its canvas groups, darkened while its button is held, greyed while

@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui_test_support.h"
 #include "offscreen_ui.h"
@@ -20,6 +22,9 @@ bool Reddish(std::uint32_t p) {
 }
 bool Bluish(std::uint32_t p) {
     return Channel(p, 8) - Channel(p, 24) > 100;
+}
+bool Light(std::uint32_t p) {
+    return Channel(p, 24) > 90 && Channel(p, 16) > 90;
 }
 
 // A 1080x1920 canvas drawn at half size: canvas (x, y) is pixel (x / 2, (1920 - y) / 2).
@@ -58,6 +63,43 @@ TEST_F(UiRendererTest, ADisabledButtonGreysItsFaceButTheCostTextKeepsItsColour) 
             EXPECT_EQ(face, 0) << "the face is grey";
         }
     }
+}
+
+TEST_F(UiRendererTest, AScrollViewShowsABarWhereItsContentIsOnlyWhileThereIsMore) {
+    // A 600x1000 viewport at canvas (200, 400): window pixels 100..400 x 260..760, its bar at the right.
+    engine::GameObject* view = engine_.CreateObject("List", canvas_);
+    uitest::Place(view, {200, 400, 600, 1000});
+    auto* scroll = view->AddComponent<engine::UiScrollView>();
+    engine::GameObject* content = engine_.CreateObject("Rows", view);
+    auto* rows = content->AddComponent<engine::UiRect>();
+    rows->AnchorMin = rows->AnchorMax = rows->Pivot = {0.0f, 1.0f};
+    scroll->Content = content;
+    auto bar = [&](int y0, int y1) { return CountPixels(offscreen_.Draw(engine_), 385, y0, 400, y1, Light); };
+    constexpr int TOP = 260, QUARTER = 125, BOTTOM = 760;
+
+    struct Case {
+        const char* what;
+        float contentHeight;
+        float position;  // 1 at the start of the list
+        bool nearTop, nearBottom;
+    };
+    const Case cases[] = {
+        {"a list three views long, at its start", 3000, 1.0f, true, false},
+        {"the same list at its end", 3000, 0.0f, false, true},
+        {"a list that fits shows no bar", 800, 1.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rows->SizeDelta = {600, c.contentHeight};
+        scroll->SetNormalizedPosition({0, c.position});
+        EXPECT_EQ(bar(TOP, TOP + QUARTER) > 0, c.nearTop);
+        EXPECT_EQ(bar(BOTTOM - QUARTER, BOTTOM) > 0, c.nearBottom);
+    }
+    // A third of the list shows: the thumb is a third of the track.
+    rows->SizeDelta = {600, 3000};
+    scroll->SetNormalizedPosition({0, 1});
+    const int column = CountPixels(offscreen_.Draw(engine_), 395, TOP, 396, BOTTOM, Light);
+    EXPECT_NEAR(column, (1000 - 12) / 3 / 2, 4);
 }
 
 }  // namespace
