@@ -2,6 +2,7 @@
 // (xvfb-run -a); without DISPLAY it is skipped, unless BRASSMOOR_REQUIRE_DISPLAY is set, which turns
 // a missing display into a failure so a wrapped run cannot pass by skipping.
 #include <SDL.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
