@@ -347,6 +347,10 @@ engine::Prefab EndGamePopup::Template() {
                                   BUTTON_SIZE);
             engine::UiButton* home = engine::CreateUiButton(*panel, "HomeButton", "HOME", 52.0f, HOME_COLOR,
                                                             TEXT_COLOR, {0.0f, -440.0f}, BUTTON_SIZE);
+            // The texts grow with the run ("Episode 12 Completed", long crown amounts): each stays on
+            // its own line instead of wrapping into the one below.
+            for (engine::UiText* text : root.GetComponentsInChildren<engine::UiText>(true))
+                text->ShrinkToFit = true;
 
             root.AddComponentWith<EndGamePopup>([&](EndGamePopup& popup) {
                 popup.canvasGroup = canvasGroup;

@@ -80,7 +80,8 @@ public:
     void RewardedButtonClicked();
 
     // The popup's element tree on the 1080x1920 canvas: "DefaultGroup", "DungeonGroup", "BossGroup" and
-    // "TournamentGroup" with their texts, "HomeButton" and "RewardedButton".
+    // "TournamentGroup" with their texts, "HomeButton" and "RewardedButton". Its texts shrink to fit
+    // their lines.
     static engine::Prefab Template();
 
 private:

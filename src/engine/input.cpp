@@ -74,6 +74,16 @@ void InputModule::QueueText(std::string_view utf8) {
     queue_.push_back(std::move(q));
 }
 
+void InputModule::QueueScroll(Vec2 canvasPoint, Vec2 wheel) {
+    const bool finite = std::isfinite(canvasPoint.x) && std::isfinite(canvasPoint.y) &&
+                        std::isfinite(wheel.x) && std::isfinite(wheel.y);
+    if (!finite || wheel == Vec2{}) return;
+    Queued q{Queued::Type::Scroll};
+    q.point = canvasPoint;
+    q.wheel = wheel;
+    queue_.push_back(std::move(q));
+}
+
 std::uint8_t InputModule::Flags(Key key) const {
     const auto i = static_cast<std::size_t>(key);
     return i < keys_.size() ? keys_[i] : 0;
@@ -103,6 +113,9 @@ void InputModule::Process() {
             }
             case Queued::Type::Text:
                 events_->TypeText(q.text);
+                break;
+            case Queued::Type::Scroll:
+                events_->Scroll(q.point, q.wheel);
                 break;
             case Queued::Type::Pointer:
                 pointer_ = q.point;
@@ -180,6 +193,11 @@ void Input::QueueKey(Key key, bool down) {
 
 void Input::QueueText(std::string_view utf8) {
     if (InputModule* m = Module()) return m->QueueText(utf8);
+    WarnNoModule();
+}
+
+void Input::QueueScroll(Vec2 canvasPoint, Vec2 wheel) {
+    if (InputModule* m = Module()) return m->QueueScroll(canvasPoint, wheel);
     WarnNoModule();
 }
 

@@ -46,6 +46,8 @@ public:
     void QueueKey(Key key, bool down);
     // Text typed on the keyboard (UTF-8), for the focused input field.
     void QueueText(std::string_view utf8);
+    // The mouse wheel turned by `wheel` notches (y above 0: away from the player) over `canvasPoint`.
+    void QueueScroll(Vec2 canvasPoint, Vec2 wheel);
 
     bool GetKeyDown(Key key) const { return Flags(key) & KEY_DOWN; }
     // A key that works only while the developers' shortcuts are on (off in a shipped game).
@@ -65,9 +67,10 @@ public:
 private:
     enum : std::uint8_t { KEY_DOWN = 1, KEY_HELD = 2, KEY_UP = 4 };
     struct Queued {
-        enum class Type : std::uint8_t { Pointer, Key, Text } type;
+        enum class Type : std::uint8_t { Pointer, Key, Text, Scroll } type;
         PointerEventKind pointer = PointerEventKind::Move;
         Vec2 point{};
+        Vec2 wheel{};
         Key key = Key::Unknown;
         bool down = false;
         std::string text;
@@ -106,6 +109,7 @@ public:
     static void QueuePointer(PointerEventKind kind, Vec2 canvasPoint);
     static void QueueKey(Key key, bool down);
     static void QueueText(std::string_view utf8);
+    static void QueueScroll(Vec2 canvasPoint, Vec2 wheel);
 
     // The current engine's module, or null.
     static InputModule* Module();

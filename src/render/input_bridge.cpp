@@ -81,6 +81,15 @@ void InputBridge::Handle(const SDL_Event& event, engine::Engine& engine, engine:
             motion_ = toCanvas(event.motion.x, event.motion.y);
             motionPending_ = true;
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            FlushMotion();  // the wheel turns where the mouse went before it
+            // "Natural" scrolling reports the wheel the other way round.
+            const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const engine::Vec2 notches{event.wheel.preciseX * sign, event.wheel.preciseY * sign};
+            engine::Input::QueueScroll(toCanvas(event.wheel.mouseX, event.wheel.mouseY), notches);
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const engine::Key key = KeyFromSdl(event.key.keysym.sym);

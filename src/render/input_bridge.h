@@ -17,8 +17,8 @@ namespace render {
 engine::Key KeyFromSdl(SDL_Keycode key);
 
 // Turns window events into the engine's input. The mouse is the one finger: its button and motion
-// become pointer events in the units of the topmost canvas. Keys go to the engine as they are (the
-// game decides what Escape does); typed text goes to the focused input field.
+// become pointer events in the units of the topmost canvas; its wheel scrolls what is under it. Keys go to
+// the engine as they are (the game decides what Escape does); typed text goes to the focused input field.
 class InputBridge {
 public:
     std::function<void(bool focused)> OnFocusChanged;

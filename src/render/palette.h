@@ -20,14 +20,29 @@ inline constexpr engine::Color GOLD{0.98f, 0.78f, 0.22f, 1.0f};
 inline constexpr engine::Color GOLD_DARK{0.80f, 0.52f, 0.10f, 1.0f};
 inline constexpr engine::Color POTION{0.78f, 0.30f, 0.92f, 1.0f};
 inline constexpr engine::Color GLASS{0.85f, 0.90f, 0.98f, 0.85f};
+inline constexpr engine::Color SCROLL_THUMB{0.97f, 0.95f, 0.90f, 0.55f};  // says "there is more"
 }  // namespace palette
 
 // How a subtree is shaded: faded by its canvas groups, darkened while its button is held, greyed while
 // its button cannot be used.
 struct Tint {
+    // How much of a text on a control that cannot be used still shows.
+    static constexpr float DISABLED_TEXT_ALPHA = 0.8f;
+
     float alpha = 1.0f;
     bool pressed = false;
     bool disabled = false;
+
+    // Texts keep their own colour on a disabled control, only fainter: the face already reads as
+    // disabled, and a coloured text (a price in red) has something to say about why.
+    Tint ForText() const {
+        Tint text = *this;
+        if (text.disabled) {
+            text.disabled = false;
+            text.alpha *= DISABLED_TEXT_ALPHA;
+        }
+        return text;
+    }
 
     engine::Color Apply(engine::Color c) const {
         if (disabled) {

@@ -198,4 +198,22 @@ TextLayout LayOutText(std::span<const engine::TextRun> runs, const TextStyle& ba
     return builder.Finish();
 }
 
+TextLayout LayOutTextToFit(std::span<const engine::TextRun> runs, const TextStyle& base, float unitsToPixels,
+                           float maxWidth, float maxHeight, float minPixelSize, TextMeasure& measure) {
+    auto fits = [&](const TextLayout& layout) {
+        return layout.width <= maxWidth + 0.5f && layout.height <= maxHeight + 0.5f;
+    };
+    TextLayout layout = LayOutText(runs, base, unitsToPixels, maxWidth, measure);
+    const float floor = std::min(std::round(minPixelSize), std::round(base.pixelSize));
+    const float step = std::max(1.0f, std::round(base.pixelSize * SHRINK_STEP));
+    for (float size = std::round(base.pixelSize) - step; !fits(layout) && size + step > floor; size -= step) {
+        // Shrinking the pixels per unit with the size scales the absolute <size> tags in step.
+        const float pixelSize = std::max(size, floor);
+        TextStyle smaller = base;
+        smaller.pixelSize = pixelSize;
+        layout = LayOutText(runs, smaller, unitsToPixels * pixelSize / base.pixelSize, maxWidth, measure);
+    }
+    return layout;
+}
+
 }  // namespace render

@@ -61,4 +61,13 @@ inline constexpr float SPRITE_WIDTH_EM = 1.05f;
 TextLayout LayOutText(std::span<const engine::TextRun> runs, const TextStyle& base, float unitsToPixels,
                       float maxWidth, TextMeasure& measure);
 
+// Each shrinking step takes this share of the base size off, and at least a pixel.
+inline constexpr float SHRINK_STEP = 0.04f;
+
+// Lays out as LayOutText does, but shrinks the whole text (the base size and every <size> in it) step by
+// step until its lines fit `maxWidth` x `maxHeight` pixels, and never below `minPixelSize`: at the
+// floor the text is laid out there even when it still does not fit. Whole words are never broken.
+TextLayout LayOutTextToFit(std::span<const engine::TextRun> runs, const TextStyle& base, float unitsToPixels,
+                           float maxWidth, float maxHeight, float minPixelSize, TextMeasure& measure);
+
 }  // namespace render

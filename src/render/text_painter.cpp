@@ -39,6 +39,9 @@ const TextLayout& TextPainter::Layout(const engine::UiText& text, const engine::
     style.bold = text.Bold;
     if (style.pixelSize < FontCache::MIN_PIXEL_SIZE) return EMPTY;
     const float maxWidth = std::max(0.0f, rect.width * unitsToPixels);
+    const float maxHeight = std::max(0.0f, rect.height * unitsToPixels);
+    const int minPixelSize = static_cast<int>(std::max(static_cast<float>(FontCache::MIN_PIXEL_SIZE),
+                                                       std::round(text.MinFontSize * unitsToPixels)));
     const SDL_Color packed = ToSdl(text.Color);
     LayoutKey key{text.Text,
                   static_cast<int>(style.pixelSize),
@@ -46,7 +49,9 @@ const TextLayout& TextPainter::Layout(const engine::UiText& text, const engine::
                   text.RichText,
                   static_cast<int>(std::min(maxWidth, 1.0e6f)),
                   (std::uint32_t{packed.r} << 24) | (std::uint32_t{packed.g} << 16) |
-                      (std::uint32_t{packed.b} << 8) | std::uint32_t{packed.a}};
+                      (std::uint32_t{packed.b} << 8) | std::uint32_t{packed.a},
+                  text.ShrinkToFit ? static_cast<int>(std::min(maxHeight, 1.0e6f)) : -1,
+                  text.ShrinkToFit ? minPixelSize : -1};
     auto it = layouts_.find(key);
     if (it == layouts_.end()) {
         std::vector<engine::TextRun> runs;
@@ -55,10 +60,11 @@ const TextLayout& TextPainter::Layout(const engine::UiText& text, const engine::
         } else {
             runs.push_back({text.Text});
         }
-        it = layouts_
-                 .emplace(std::move(key),
-                          CachedLayout{LayOutText(runs, style, unitsToPixels, maxWidth, fonts_), 0})
-                 .first;
+        TextLayout layout = text.ShrinkToFit
+                                ? LayOutTextToFit(runs, style, unitsToPixels, maxWidth, maxHeight,
+                                                  static_cast<float>(minPixelSize), fonts_)
+                                : LayOutText(runs, style, unitsToPixels, maxWidth, fonts_);
+        it = layouts_.emplace(std::move(key), CachedLayout{std::move(layout), 0}).first;
     }
     it->second.lastFrame = frame_;
     return it->second.layout;

@@ -59,8 +59,9 @@ private:
         TextLayout layout;
         std::uint64_t lastFrame = 0;
     };
-    // Text, pixel size, bold, rich, wrap width, colour: everything a layout depends on.
-    using LayoutKey = std::tuple<std::string, int, bool, bool, int, std::uint32_t>;
+    // Text, pixel size, bold, rich, wrap width, colour, and for a text that shrinks to fit, the height
+    // and the smallest size (else -1): everything a layout depends on.
+    using LayoutKey = std::tuple<std::string, int, bool, bool, int, std::uint32_t, int, int>;
 
     const CachedTexture* Texture(const std::string& text, int pixelSize, bool bold);
     void Flush(Mesh& mesh);

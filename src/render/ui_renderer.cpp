@@ -138,6 +138,9 @@ void UiRenderer::DrawObject(engine::GameObject& object, Node node, bool isRoot) 
         if (child->GetComponent<engine::UiCanvas>()) continue;  // drawn as a canvas of its own
         DrawObject(*child, childNode, false);
     }
+    if (const auto* view = object.GetComponent<engine::UiScrollView>(); view && view->Enabled()) {
+        DrawScrollIndicator(*view, node);
+    }
 }
 
 void UiRenderer::DrawElement(const engine::GameObject& object, const Node& node, bool isButton) {
@@ -243,7 +246,7 @@ void UiRenderer::DrawText(const engine::UiText& text, const Node& node) {
     const TextLayout& layout = text_.Layout(text, node.rect, unitsToPixels_);
     if (layout.lines.empty()) return;
     SetClip(node.clip);
-    text_.Draw(layout, node.rect, text.Alignment, unitsToPixels_, node.toPixels, node.tint, batch_,
+    text_.Draw(layout, node.rect, text.Alignment, unitsToPixels_, node.toPixels, node.tint.ForText(), batch_,
                text.InlineSprite);
 }
 
@@ -275,6 +278,39 @@ void UiRenderer::DrawToggle(const engine::UiToggle& toggle, const Node& node) {
     Circle({x, pill.Center().y}, knob, node, palette::KNOB);
 }
 
+void UiRenderer::DrawScrollIndicator(const engine::UiScrollView& view, const Node& node) {
+    const engine::GameObject* content = view.Content.Get();
+    const auto* contentRect = content ? content->GetComponent<engine::UiRect>() : nullptr;
+    if (!contentRect || !content->ActiveSelf()) return;
+    const engine::Rect& r = node.rect;
+    const engine::Rect c = contentRect->WorldRect();
+    const engine::Vec2 at = view.NormalizedPosition();
+    // The thumb is as long, in its track, as the part of the content that shows, and sits where it
+    // shows: at the top of the track when the list is at its start.
+    auto thumb = [](float track, float viewSize, float contentSize, float towardsEnd) {
+        const float length =
+            std::clamp(track * viewSize / contentSize, std::min(SCROLL_THUMB_MIN, track), track);
+        return std::pair{(track - length) * engine::Clamp01(towardsEnd), length};
+    };
+    if (view.Vertical && c.height > r.height + 0.5f && r.height > 0.0f) {
+        const float track = r.height - 2.0f * SCROLL_BAR_INSET;
+        if (track <= 0.0f) return;
+        const auto [fromTop, length] = thumb(track, r.height, c.height, 1.0f - at.y);
+        const engine::Rect bar{r.x + r.width - SCROLL_BAR_INSET - SCROLL_BAR_WIDTH,
+                               r.y + r.height - SCROLL_BAR_INSET - fromTop - length, SCROLL_BAR_WIDTH,
+                               length};
+        FillShape(RoundedRectOutline(bar, SCROLL_BAR_WIDTH * 0.5f, 4), node, palette::SCROLL_THUMB, 1.0f);
+    }
+    if (view.Horizontal && c.width > r.width + 0.5f && r.width > 0.0f) {
+        const float track = r.width - 2.0f * SCROLL_BAR_INSET;
+        if (track <= 0.0f) return;
+        const auto [fromLeft, length] = thumb(track, r.width, c.width, at.x);
+        const engine::Rect bar{r.x + SCROLL_BAR_INSET + fromLeft, r.y + SCROLL_BAR_INSET, length,
+                               SCROLL_BAR_WIDTH};
+        FillShape(RoundedRectOutline(bar, SCROLL_BAR_WIDTH * 0.5f, 4), node, palette::SCROLL_THUMB, 1.0f);
+    }
+}
+
 void UiRenderer::DrawInputField(const engine::UiInputField& field, const engine::GameObject& object,
                                 const Node& node) {
     const engine::Rect& r = node.rect;
@@ -295,7 +331,8 @@ void UiRenderer::DrawInputField(const engine::UiInputField& field, const engine:
         const TextLayout& layout = text_.Layout(label, inner, unitsToPixels_);
         if (!layout.lines.empty()) {
             SetClip(look.clip);
-            text_.Draw(layout, inner, label.Alignment, unitsToPixels_, look.toPixels, look.tint, batch_);
+            text_.Draw(layout, inner, label.Alignment, unitsToPixels_, look.toPixels, look.tint.ForText(),
+                       batch_);
             caretX += layout.lines.back().width / unitsToPixels_;
         }
     }

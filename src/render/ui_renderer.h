@@ -18,6 +18,7 @@ class GameObject;
 class UiCanvas;
 class UiImage;
 class UiInputField;
+class UiScrollView;
 class UiSlider;
 class UiText;
 class UiToggle;
@@ -32,6 +33,10 @@ public:
     // How far a held button sinks, and how far its shadow falls, in canvas units.
     static constexpr float PRESS_SINK = 4.0f;
     static constexpr float SHADOW_DROP = 9.0f;
+    // The scroll indicator: a thin bar inside the viewport's right (bottom) edge, in canvas units.
+    static constexpr float SCROLL_BAR_WIDTH = 8.0f;
+    static constexpr float SCROLL_BAR_INSET = 6.0f;
+    static constexpr float SCROLL_THUMB_MIN = 48.0f;
 
     UiRenderer(SDL_Renderer* renderer, TextPainter& text) : renderer_(renderer), text_(text) {}
 
@@ -54,6 +59,7 @@ private:
     void DrawText(const engine::UiText& text, const Node& node);
     void DrawSlider(const engine::UiSlider& slider, const Node& node);
     void DrawToggle(const engine::UiToggle& toggle, const Node& node);
+    void DrawScrollIndicator(const engine::UiScrollView& view, const Node& node);
     void DrawInputField(const engine::UiInputField& field, const engine::GameObject& object,
                         const Node& node);
     void FillShape(const Polygon& shape, const Node& node, engine::Color color, float featherPixels,

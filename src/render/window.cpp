@@ -1,6 +1,7 @@
 #include "render/window.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/log.h"
 #include "render/png_writer.h"
@@ -15,19 +16,50 @@ std::uint32_t Image::Pixel(int x, int y) const {
            (std::uint32_t{rgba[i + 2]} << 8) | std::uint32_t{rgba[i + 3]};
 }
 
+namespace {
+
+// The first display's area without task bars and docks; its whole area where the platform cannot tell.
+std::optional<WindowRect> UsableBounds() {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) return std::nullopt;
+    if (r.w <= 0 || r.h <= 0) return std::nullopt;
+    return WindowRect{r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::Log::Warning("No display for a window ({})", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    const int width = std::clamp(config.width, 1, 16384);
-    const int height = std::clamp(config.height, 1, 16384);
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const std::optional<WindowRect> usable = UsableBounds();
+    WindowRect& place = w->placement_;
+    if (usable) {
+        place = FitWindow(*usable, config.width, config.height);
+    } else {
+        place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::clamp(config.width, 1, 16384),
+                 std::clamp(config.height, 1, 16384)};
+    }
+    w->window_ = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         engine::Log::Warning("The window could not be opened ({})", SDL_GetError());
         return nullptr;  // the destructor stops the video again
+    }
+    // The title bar's height is known only once the window is shown: fit again with it, so the bar
+    // does not end above the display.
+    WindowFrame frame;
+    if (usable &&
+        SDL_GetWindowBordersSize(w->window_, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+        (frame.top | frame.left | frame.bottom | frame.right) != 0) {
+        const WindowRect framed = FitWindow(*usable, config.width, config.height, frame);
+        if (framed != place) {
+            place = framed;
+            SDL_SetWindowSize(w->window_, place.width, place.height);
+            SDL_SetWindowPosition(w->window_, place.x, place.y);
+        }
     }
     const Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!config.softwareRenderer)
@@ -40,7 +72,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0 && info.name) w->rendererName_ = info.name;
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
-    engine::Log::Info("Window {}x{} with the {} renderer", width, height, w->rendererName_);
+    engine::Log::Info("Window {}x{} at ({}, {}) with the {} renderer", place.width, place.height, place.x,
+                      place.y, w->rendererName_);
     return w;
 }
 

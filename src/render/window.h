@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "render/window_fit.h"
 
 namespace render {
 
 struct WindowConfig {
-    int width = 540;  // a portrait phone at half size
+    // The wanted size in points: a portrait phone at half size. Shrunk in proportion where the
+    // display's usable area is smaller.
+    int width = 540;
     int height = 960;
     std::string title = "Brassmoor";
     bool softwareRenderer = false;  // skip the accelerated renderer (virtual X servers, tests)
@@ -31,7 +34,8 @@ struct Image {
 };
 
 // An SDL window with its renderer: accelerated when the machine has one, else the software renderer,
-// which works on any X server. Opening starts SDL's video; closing stops it again.
+// which works on any X server. It opens fitted into the usable area of the first display, title bar
+// included. Opening starts SDL's video; closing stops it again.
 class Window {
 public:
     // Null, with a log line, when there is no display or no renderer.
@@ -43,6 +47,9 @@ public:
     SDL_Window* Sdl() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
     const std::string& RendererName() const { return rendererName_; }
+    // Where the window was put when it opened, client area in points: a later size other than this
+    // one was the player's choice.
+    const WindowRect& Placement() const { return placement_; }
 
     // The drawable size in pixels (larger than the window size on high-density displays).
     engine::Vec2 PixelSize() const;
@@ -59,6 +66,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
+    WindowRect placement_;
 };
 
 }  // namespace render

@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "render/input_bridge.h"
@@ -56,6 +57,15 @@ private:
     std::function<void()> saved_;
 };
 
+// The size the player chose last time, when the preferences hold a usable one.
+void ApplyRememberedSize(const engine::Preferences& prefs, WindowConfig& config) {
+    const int width = prefs.GetInt(WINDOW_WIDTH_KEY, 0);
+    const int height = prefs.GetInt(WINDOW_HEIGHT_KEY, 0);
+    if (width <= 0 || height <= 0) return;
+    config.width = width;
+    config.height = height;
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -70,6 +80,7 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options) {
     config.height = options.height;
     config.softwareRenderer = options.softwareRenderer;
     config.vsync = options.realSpeed;
+    ApplyRememberedSize(engine.Prefs(), config);
     std::unique_ptr<Window> window = Window::Open(config);
     if (!window) return 1;
     Renderer renderer(*window);
@@ -83,6 +94,7 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options) {
     bool shotTaken = false;
     bool shotFailed = false;
     bool f12Pending = false;
+    bool sizeChosen = false;
 
     InputBridge input;
     input.OnFocusChanged = options.OnFocusChanged;
@@ -121,6 +133,17 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options) {
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateScreen(*window);
             }
+            // Some platforms report the size the window opened with as a resize too: only another size
+            // is the player's.
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                const int w = event.window.data1, h = event.window.data2;
+                const WindowRect& placed = window->Placement();
+                if (w > 0 && h > 0 && (w != placed.width || h != placed.height || sizeChosen)) {
+                    engine.Prefs().SetInt(WINDOW_WIDTH_KEY, w);
+                    engine.Prefs().SetInt(WINDOW_HEIGHT_KEY, h);
+                    sizeChosen = true;
+                }
+            }
             input.Handle(event, engine, window->PixelSize(), window->PixelsPerPoint());
         }
         input.FlushMotion();
@@ -141,6 +164,7 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options) {
         if (wantsShot && shotTaken) break;
     } while (!engine.QuitRequested() && !due());
 
+    if (sizeChosen) engine.Prefs().Save();
     if (wantsShot && !shotTaken) {
         engine::Log::Warning("The run ended before the screenshot {} was taken",
                              options.screenshotPath.string());

@@ -9,7 +9,13 @@ class Engine;
 
 namespace render {
 
+// Where the size the player gave the window is kept, in points, in the engine's stored preferences.
+inline constexpr const char* WINDOW_WIDTH_KEY = "window_width";
+inline constexpr const char* WINDOW_HEIGHT_KEY = "window_height";
+
 struct WindowedOptions {
+    // The first-start size; a size the player chose and the preferences keep replaces it. Either is
+    // shrunk to fit the display.
     int width = 540;
     int height = 960;
     double quitAfter = -1.0;  // game seconds; below 0 runs until the window is closed
@@ -29,7 +35,8 @@ struct WindowedOptions {
 bool DisplayAvailable();
 
 // Runs `engine` in a window until it quits, the window closes or `quitAfter` passes. Sets the screen
-// size the engine reports from the window. Returns the exit status: 0, or 1 when no window could be
+// size the engine reports from the window. A resize by the player is stored in engine.Prefs() and
+// saved when the loop ends. Returns the exit status: 0, or 1 when no window could be
 // opened or an asked-for screenshot was not written.
 int RunWindowed(engine::Engine& engine, const WindowedOptions& options);
 

@@ -108,10 +108,18 @@ bool UpgradeButtonUI::CanBuy(const BigNumber& cost) const {
     return true;
 }
 
+bool UpgradeButtonUI::CanAfford(const BigNumber& cost) const {
+    const WorldController* world = worldController.Get();
+    return world && !(world->Gold() < cost);
+}
+
 void UpgradeButtonUI::Evaluate() {
-    _isEnabled = CanBuy(Cost());
+    const BigNumber cost = Cost();
+    _isEnabled = CanBuy(cost);
     if (Button) Button->Interactable = _isEnabled;
-    if (CostText) CostText->Color = _isEnabled ? GameUtilities::WhiteColor : GameUtilities::RedTextColor;
+    // Red says "not enough gold"; a button greyed for another reason (a full army, a paused battle)
+    // keeps a white price, so the two read differently.
+    if (CostText) CostText->Color = CanAfford(cost) ? GameUtilities::WhiteColor : GameUtilities::RedTextColor;
 }
 
 void UpgradeButtonUI::OnButtonClicked() {

@@ -46,7 +46,7 @@ public:
     void OnButtonClicked();
 
     void RefreshTexts();
-    // Enables or disables the button and colours its price.
+    // Enables or disables the button and colours its price: red when the gold falls short.
     void Evaluate();
 
     int UnitId() const { return _unitId; }
@@ -61,6 +61,7 @@ private:
     void FetchControllers();
     void OnStateChanged(GameState state);
     bool CanBuy(const BigNumber& cost) const;
+    bool CanAfford(const BigNumber& cost) const;
     BigNumber Cost() const;
 
     int _unitId = -1;

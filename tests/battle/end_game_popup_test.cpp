@@ -14,6 +14,8 @@
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "render/font_cache.h"
+#include "render/text_painter.h"
 
 namespace {
 
@@ -173,6 +175,30 @@ TEST_F(EndGamePopupTest, CompletingAnEpisodeUnlocksTheNextOnlyTheFirstTime) {
         EXPECT_EQ(reports[0].status, EpisodeStatus::Completed);
         EXPECT_EQ(reports[0].priorCompletion, c.priorCompletion);
         EXPECT_EQ(episode1Completed, c.episode1Reports);
+    }
+}
+
+TEST_F(EndGamePopupTest, TheCompletedTitleStaysOnItsOwnLineAboveTheLevel) {
+    render::FontCache fonts;
+    ASSERT_TRUE(fonts.Available()) << "fonts-dejavu-core is part of the build's packages";
+    render::TextPainter painter(nullptr, fonts);
+    for (const int episode : {1, 12}) {
+        SCOPED_TRACE(episode);
+        Progress(episode, episode, std::vector<std::int32_t>(static_cast<std::size_t>(episode), 30),
+                 std::vector<std::int32_t>(static_cast<std::size_t>(episode), 1));
+        NewRun(GameType::Default);
+        EndGamePopup& popup = EndRun(true, 30, 40);
+        const engine::Rect title = popup.EpisodeText->Object().GetComponent<engine::UiRect>()->WorldRect();
+        const engine::Rect level = popup.LevelText->Object().GetComponent<engine::UiRect>()->WorldRect();
+        EXPECT_GE(title.y, level.y + level.height) << "the boxes do not overlap";
+        // From a small window to a large one: glyph widths do not scale exactly with the size.
+        for (const float unitsToPixels : {0.25f, 0.4167f, 0.5f, 1.0f}) {
+            SCOPED_TRACE(unitsToPixels);
+            const render::TextLayout& layout = painter.Layout(*popup.EpisodeText, title, unitsToPixels);
+            EXPECT_EQ(layout.lines.size(), 1u);
+            EXPECT_LE(layout.width, title.width * unitsToPixels + 0.5f);
+            EXPECT_LE(layout.height, title.height * unitsToPixels + 0.5f);
+        }
     }
 }
 

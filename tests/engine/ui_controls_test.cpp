@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll_view.h"
@@ -203,6 +204,55 @@ TEST(UiScrollView, ContentThatFitsOrIsGoneDoesNotMove) {
     l.scroll->ScrollBy({0, 100});
     EXPECT_FALSE(l.scroll->ScrollTo(l.view));
     EXPECT_EQ(l.scroll->NormalizedPosition(), Vec2(0, 1));
+}
+
+TEST(UiScrollView, TheWheelScrollsTheViewUnderThePointerWithinTheContent) {
+    List l;
+    engine::InputModule& input = engine::InstallInput(l.engine);
+    // Between the items: the view itself takes no presses and the first row is gone.
+    l.view->GetComponent<engine::UiImage>()->RaycastTarget = false;
+    l.rows[0]->SetActive(false);
+    auto wheel = [&](Vec2 point, float notches) {
+        input.QueueScroll(point, {0, notches});
+        l.engine.Step();
+        return l.ContentTop();
+    };
+    struct Case {
+        const char* what;
+        Vec2 point;
+        float notches;
+        float top;
+    };
+    // One notch is WheelStep (120) canvas units; turned towards the player the list goes on down.
+    const Case cases[] = {
+        {"towards the player, over the gap", {300, 650}, -1, 700 + 120},
+        {"away from the player, over a row", {300, 400}, 1, 700},
+        {"far down stops at the last row", {300, 400}, -40, 700 + 1000},
+        {"beside the view nothing moves", {50, 400}, 10, 700 + 1000},
+        {"far up stops at the first row", {300, 400}, 40, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FLOAT_EQ(wheel(c.point, c.notches), c.top);
+    }
+
+    // What lies over the view takes the wheel: a popup's backdrop on a canvas above.
+    GameObject* popup = uitest::MakeCanvas(l.engine, "Popup", 10);
+    uitest::MakeBox(l.engine, "Backdrop", popup, {0, 0, 1080, 1920});
+    EXPECT_FLOAT_EQ(wheel({300, 400}, -1), 700);
+}
+
+TEST(UiScrollView, ARowThatOnlyScrollsSidewaysTakesTheWheelAsLeftAndRight) {
+    List l;
+    l.scroll->Vertical = false;
+    l.scroll->Horizontal = true;
+    l.content->GetComponent<UiRect>()->SizeDelta = {600, 1500};  // 1000 wide in a 400 wide view
+    const float left = l.content->GetComponent<UiRect>()->WorldRect().x;
+    l.scroll->ScrollByWheel({0, -1});
+    EXPECT_FLOAT_EQ(l.content->GetComponent<UiRect>()->WorldRect().x, left - 120) << "on to the right";
+    l.scroll->ScrollByWheel({1, 0});  // a tilt to the right
+    EXPECT_FLOAT_EQ(l.content->GetComponent<UiRect>()->WorldRect().x, left - 240);
+    EXPECT_FLOAT_EQ(l.ContentTop(), 700);
 }
 
 }  // namespace

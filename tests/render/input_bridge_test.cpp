@@ -11,6 +11,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_slider.h"
 
 namespace {
@@ -139,6 +140,52 @@ TEST_F(InputBridgeTest, DraggingMovesASliderToTheLastPoint) {
     Mouse(SDL_MOUSEBUTTONUP, 350, 475);
     Frame();
     EXPECT_FALSE(bridge_.PointerHeld());
+}
+
+TEST_F(InputBridgeTest, TheWheelScrollsTheListUnderTheMouse) {
+    // A 400x500 view at canvas (100, 200) on a list 1500 high: window pixels 50..250 x 610..860.
+    engine::GameObject* view = Element("List", {100, 200, 400, 500});
+    auto* scroll = view->AddComponent<engine::UiScrollView>();
+    engine::GameObject* content = engine_.CreateObject("Rows", view);
+    auto* rows = content->AddComponent<engine::UiRect>();
+    rows->AnchorMin = rows->AnchorMax = rows->Pivot = {0.0f, 1.0f};
+    rows->SizeDelta = {400, 1500};
+    scroll->Content = content;
+    auto top = [&] { return rows->WorldRect().y + rows->WorldRect().height; };
+
+    struct Case {
+        const char* what;
+        int x, y;
+        float notches;
+        Uint32 direction;
+        Uint32 which;
+        float top;
+    };
+    // Turned towards the player (below 0) the list goes on: its top rises by a step a notch.
+    const float step = scroll->WheelStep;
+    const Case cases[] = {
+        {"towards the player", 150, 700, -1, SDL_MOUSEWHEEL_NORMAL, 0, 700 + step},
+        {"a flipped wheel reports the other way round", 150, 700, 2, SDL_MOUSEWHEEL_FLIPPED, 0,
+         700 + 3 * step},
+        {"away from the player", 150, 700, 1, SDL_MOUSEWHEEL_NORMAL, 0, 700 + 2 * step},
+        {"the mouse is beside the list", 400, 700, -1, SDL_MOUSEWHEEL_NORMAL, 0, 700 + 2 * step},
+        {"a touch pretending to be a wheel", 150, 700, -1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID,
+         700 + 2 * step},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = c.which;
+        e.wheel.y = static_cast<Sint32>(c.notches);
+        e.wheel.preciseY = c.notches;
+        e.wheel.direction = c.direction;
+        e.wheel.mouseX = c.x;
+        e.wheel.mouseY = c.y;
+        Send(e);
+        Frame();
+        EXPECT_FLOAT_EQ(top(), c.top);
+    }
 }
 
 TEST_F(InputBridgeTest, KeysReachTheGameAndOnlyBackspaceRepeats) {

@@ -98,6 +98,69 @@ TEST(TextLayout, WrapsAtSpacesAndLineBreaks) {
     }
 }
 
+TEST(TextLayout, ShrinksToFitItsBoxStepByStepDownToTheFloor) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float width, height, floor;
+        std::vector<std::string> lines;
+        int pixelSize;
+    };
+    // At 40 pixels a character is 20 wide and a line 50 high; steps of 2 pixels (4 % of 40).
+    const Case cases[] = {
+        {"a title that would wrap onto the next line shrinks onto one",
+         "Episode 1 Completed",
+         300,
+         60,
+         10,
+         {"Episode 1 Completed"},
+         30},
+        {"a text that fits keeps its size", "Level 30", 300, 60, 10, {"Level 30"}, 40},
+        {"two lines are fine where the box holds two",
+         "one two three",
+         150,
+         110,
+         10,
+         {"one two", "three"},
+         40},
+        {"a word wider than the box shrinks too", "Congratulations", 200, 1000, 10, {"Congratulations"}, 26},
+        {"never below the floor, even when it still does not fit",
+         "far too long for this",
+         50,
+         10,
+         16,
+         {"far", "too", "long", "for", "this"},
+         16},
+    };
+    FixedMeasure measure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        render::TextStyle style;
+        style.pixelSize = 40.0f;
+        const auto runs = engine::RichText::Parse(c.text);
+        const auto layout = render::LayOutTextToFit(runs, style, 1.0f, c.width, c.height, c.floor, measure);
+        std::vector<std::string> lines;
+        for (const auto& line : layout.lines) lines.push_back(LineText(line));
+        EXPECT_EQ(lines, c.lines);
+        ASSERT_FALSE(layout.lines.empty());
+        EXPECT_EQ(layout.lines[0].pieces[0].pixelSize, c.pixelSize);
+    }
+}
+
+TEST(TextLayout, ShrinkingKeepsTheSizesOfTaggedRunsInProportion) {
+    // "cd" is 60 canvas units, three times the base: 60 pixels wide, so it needs a third off and more.
+    FixedMeasure measure;
+    render::TextStyle style;
+    style.pixelSize = 20.0f;
+    const auto runs = engine::RichText::Parse("ab <size=60>cd</size>");
+    const auto layout = render::LayOutTextToFit(runs, style, 1.0f, 40, 1000, 4, measure);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    const int base = layout.lines[0].pieces[0].pixelSize;
+    EXPECT_EQ(base, 13);
+    EXPECT_NEAR(layout.lines[1].pieces[0].pixelSize, 3 * base, 1);
+    EXPECT_LE(layout.width, 40.0f);
+}
+
 TEST(TextLayout, EmptyAndUnreadableSizesGiveNothing) {
     EXPECT_TRUE(Lay("").lines.empty());
     EXPECT_TRUE(Lay("<color=red></color>").lines.empty());

@@ -1,13 +1,20 @@
 // The one test that opens a real window. It needs a display: run it under a virtual X server
 // (xvfb-run -a); without DISPLAY it is skipped, unless BRASSMOOR_REQUIRE_DISPLAY is set, which turns
 // a missing display into a failure so a wrapped run cannot pass by skipping.
+#include <SDL.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
+#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
 #include "engine/screen.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
@@ -34,16 +41,22 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance = 3) {
     return true;
 }
 
-TEST(WindowedRender, DrawsTheWorldAndACanvasIntoTheScreenshot) {
-    const bool required = std::getenv("BRASSMOOR_REQUIRE_DISPLAY") != nullptr;
+// Why no window can be opened here, or nothing when one can.
+std::optional<std::string> NoDisplay() {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        if (required) FAIL() << "BRASSMOOR_REQUIRE_DISPLAY is set but DISPLAY is not";
-        GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to draw into a virtual X server";
-    }
-    if (!render::DisplayAvailable()) {
-        if (required) FAIL() << "DISPLAY=" << display << " cannot be opened";
-        GTEST_SKIP() << "DISPLAY=" << display << " cannot be opened";
+    if (!display || !*display) return "no DISPLAY: run under xvfb-run -a to draw into a virtual X server";
+    if (!render::DisplayAvailable()) return std::string("DISPLAY=") + display + " cannot be opened";
+    return std::nullopt;
+}
+
+bool DisplayRequired() {
+    return std::getenv("BRASSMOOR_REQUIRE_DISPLAY") != nullptr;
+}
+
+TEST(WindowedRender, DrawsTheWorldAndACanvasIntoTheScreenshot) {
+    if (const auto why = NoDisplay()) {
+        if (DisplayRequired()) FAIL() << "BRASSMOOR_REQUIRE_DISPLAY is set but " << *why;
+        GTEST_SKIP() << *why;
     }
 
     engine::Engine engine(engine::EngineConfig{false});
@@ -103,6 +116,69 @@ TEST(WindowedRender, DrawsTheWorldAndACanvasIntoTheScreenshot) {
     }
     EXPECT_GT(light, 200);
     std::filesystem::remove_all(path.parent_path());
+}
+
+// Drags the window to another size on its second frame, as the player would.
+class PlayerResizes : public engine::Component {
+public:
+    int Width = 0;
+    int Height = 0;
+
+    void Update() override {
+        if (++frames_ != 2) return;
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_RESIZED;
+        e.window.data1 = Width;
+        e.window.data2 = Height;
+        SDL_PushEvent(&e);
+    }
+
+private:
+    int frames_ = 0;
+};
+
+TEST(WindowedRender, FitsTheDisplayAndOpensNextTimeAtTheSizeThePlayerChose) {
+    if (const auto why = NoDisplay()) {
+        if (DisplayRequired()) FAIL() << "BRASSMOOR_REQUIRE_DISPLAY is set but " << *why;
+        GTEST_SKIP() << *why;
+    }
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    engine::Engine engine(engine::EngineConfig{false});
+    engine::InstallInput(engine);
+    engine.CreateObject("Player")->AddComponentWith<PlayerResizes>([](PlayerResizes& p) {
+        p.Width = 500;
+        p.Height = 900;
+    });
+    render::WindowedOptions options;
+    // Taller than any display the test runs on: it must shrink and keep its shape.
+    options.width = 1000;
+    options.height = usable.h * 2;
+    options.softwareRenderer = true;
+    options.realSpeed = false;
+    options.quitAfter = 0.1;
+    {
+        engine::LogCapture log;
+        ASSERT_EQ(render::RunWindowed(engine, options), 0);
+        const int height = usable.h, width = 1000 / 2;
+        EXPECT_EQ(engine::Screen::Settings().height, height);
+        EXPECT_EQ(engine::Screen::Settings().width, width);
+        const std::string placed = fmt::format("Window {}x{} at ({}, {})", width, height,
+                                               usable.x + (usable.w - width) / 2, usable.y);
+        EXPECT_EQ(log.Count(placed), 1) << "wanted: " << placed;
+    }
+    EXPECT_EQ(engine.Prefs().GetInt(render::WINDOW_WIDTH_KEY), 500);
+    EXPECT_EQ(engine.Prefs().GetInt(render::WINDOW_HEIGHT_KEY), 900);
+
+    // The next start takes the player's size over the first-start one.
+    options.quitAfter = engine::Time::GameTime() + 0.1;
+    ASSERT_EQ(render::RunWindowed(engine, options), 0);
+    EXPECT_EQ(engine::Screen::Settings().width, 500);
+    EXPECT_EQ(engine::Screen::Settings().height, 900);
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ TEST_F(UpgradeButtons, TheArmyCapRefusesAUnitButNotTheOtherUpgrades) {
     ASSERT_EQ(HomeCount(0), 2);
 
     EXPECT_FALSE(Interactable(Upgrade(0, UpgradeType::Unit)));
-    EXPECT_EQ(ColorOf(UpgradeButtonUI::CostTextName(0, UpgradeType::Unit)), RedTextColor);
+    // The gold covers the price: the full army greys the button, the price stays white.
+    EXPECT_EQ(ColorOf(UpgradeButtonUI::CostTextName(0, UpgradeType::Unit)), WhiteColor);
     // Even a direct call buys nothing at the cap.
     engine->FindComponent<game::UnitUI>()->UpgradeButtonUIs[0]->OnButtonClicked();
     EXPECT_EQ(HomeCount(0), 2);
@@ -147,6 +148,7 @@ TEST_F(UpgradeButtons, NothingIsBoughtWhileTheBattleIsPausedOrOver) {
     World().SetGold(1000);
     Game().PauseGame(true);
     EXPECT_FALSE(Interactable(Upgrade(0, UpgradeType::Power)));
+    EXPECT_EQ(ColorOf(UpgradeButtonUI::CostTextName(0, UpgradeType::Power)), WhiteColor) << "affordable";
     Game().PauseGame(false);
     EXPECT_TRUE(Interactable(Upgrade(0, UpgradeType::Power)));
 

@@ -32,6 +32,11 @@ bool LetsPressesThrough(const GameObject& o) {
     return false;
 }
 
+bool IsScrollViewport(const GameObject& o) {
+    const auto* view = o.GetComponent<UiScrollView>();
+    return view && view->Enabled();
+}
+
 // A canvas root is its whole canvas; other elements need a UiRect to be hit.
 std::optional<Rect> RectOf(const GameObject& o) {
     if (const auto* canvas = o.GetComponent<UiCanvas>()) return canvas->RootRect();
@@ -41,7 +46,9 @@ std::optional<Rect> RectOf(const GameObject& o) {
 
 // Topmost hit in the subtree: children draw above their parent and later siblings above earlier ones,
 // so walk them back to front before the object itself.
-GameObject* HitTest(GameObject& o, Vec2 p, const std::optional<Rect>& clip) {
+// With `viewportsCatch` (the wheel), a scroll view's viewport is a target of its own, so the wheel
+// works between a list's items.
+GameObject* HitTest(GameObject& o, Vec2 p, const std::optional<Rect>& clip, bool viewportsCatch) {
     if (!o.ActiveSelf() || o.IsDestroyed() || LetsPressesThrough(o)) return nullptr;
     const std::optional<Rect> rect = RectOf(o);
     std::optional<Rect> childClip = clip;
@@ -51,9 +58,9 @@ GameObject* HitTest(GameObject& o, Vec2 p, const std::optional<Rect>& clip) {
     const auto& children = o.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if ((*it)->GetComponent<UiCanvas>()) continue;  // a nested canvas is hit-tested as its own
-        if (GameObject* hit = HitTest(**it, p, childClip)) return hit;
+        if (GameObject* hit = HitTest(**it, p, childClip, viewportsCatch)) return hit;
     }
-    if (!rect || !IsRaycastTarget(o)) return nullptr;
+    if (!rect || !(IsRaycastTarget(o) || (viewportsCatch && IsScrollViewport(o)))) return nullptr;
     if (clip && !clip->Contains(p)) return nullptr;
     return rect->Contains(p) ? &o : nullptr;
 }
@@ -74,17 +81,21 @@ UiPointerHandler* AsHandler(Component* c) {
     return c && !c->IsDestroyed() ? dynamic_cast<UiPointerHandler*>(c) : nullptr;
 }
 
-}  // namespace
-
-GameObject* UiEventSystem::Raycast(Engine& engine, Vec2 canvasPoint) {
+GameObject* TopmostUnder(Engine& engine, Vec2 canvasPoint, bool viewportsCatch) {
     const auto canvases = UiCanvas::All(engine);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         GameObject& root = (*it)->Object();
         // A nested canvas still obeys the groups above it.
         if (root.Parent() && !GroupsBlockRaycasts(*root.Parent())) continue;
-        if (GameObject* hit = HitTest(root, canvasPoint, std::nullopt)) return hit;
+        if (GameObject* hit = HitTest(root, canvasPoint, std::nullopt, viewportsCatch)) return hit;
     }
     return nullptr;
+}
+
+}  // namespace
+
+GameObject* UiEventSystem::Raycast(Engine& engine, Vec2 canvasPoint) {
+    return TopmostUnder(engine, canvasPoint, false);
 }
 
 GameObject* UiEventSystem::Pressed() const {
@@ -143,6 +154,20 @@ void UiEventSystem::PointerUp(Vec2 p) {
     if (dragged || !alive || NearestHandler(Raycast(*engine_, p), false) != press) return;
     handler->HandleClick(p);
     if (auto* field = dynamic_cast<UiInputField*>(press); field && field->IsFocused()) focused_ = field;
+}
+
+void UiEventSystem::Scroll(Vec2 p, Vec2 wheel) {
+    if (wheel == Vec2{}) return;
+    for (GameObject* o = TopmostUnder(*engine_, p, true); o; o = o->Parent()) {
+        for (const auto& c : o->Components()) {
+            if (c->IsDestroyed() || !c->Enabled()) continue;
+            if (auto* handler = dynamic_cast<UiPointerHandler*>(c.get());
+                handler && handler->HandlesScroll()) {
+                handler->HandleScroll(p, wheel);
+                return;
+            }
+        }
+    }
 }
 
 void UiEventSystem::ReleaseFocusUnless(const Component* keep) {

@@ -17,7 +17,8 @@ class UiPointerHandler;
 // or above the topmost raycast target under the pointer; it clicks when released over the same handler
 // without a drag. Moving further than DRAG_THRESHOLD from the press point hands the pointer to the
 // nearest dragging handler (scroll view, slider), which cancels the click. Also keeps the keyboard
-// focus for input fields.
+// focus for input fields. The mouse wheel goes to the nearest scroll handler at or above what is under
+// the pointer, where a scroll view's viewport counts as under it even between its items.
 class UiEventSystem {
 public:
     static constexpr float DRAG_THRESHOLD = 10.0f;  // canvas units
@@ -35,6 +36,8 @@ public:
     void PointerDown(Vec2 canvasPoint);
     void PointerMove(Vec2 canvasPoint);
     void PointerUp(Vec2 canvasPoint);
+    // `wheel` in notches, y above 0 away from the player.
+    void Scroll(Vec2 canvasPoint, Vec2 wheel);
 
     // The element holding the press, and whether a drag has taken the pointer.
     GameObject* Pressed() const;

@@ -20,6 +20,10 @@ public:
     virtual void HandleClick(Vec2 point) = 0;
     virtual bool HandlesDrag() const { return false; }
     virtual void HandleDrag(Vec2 /*point*/, Vec2 /*delta*/) {}
+    // The mouse wheel turned over the element: `wheel` in notches, y above 0 away from the player,
+    // x above 0 to the right.
+    virtual bool HandlesScroll() const { return false; }
+    virtual void HandleScroll(Vec2 /*point*/, Vec2 /*wheel*/) {}
 };
 
 // The common rule for controls: alive, active in the hierarchy, enabled, interactable itself and

@@ -55,6 +55,13 @@ void UiScrollView::ScrollBy(Vec2 delta) {
     MoveContentTo(content.Min() + Vec2{Horizontal ? delta.x : 0.0f, Vertical ? delta.y : 0.0f});
 }
 
+void UiScrollView::ScrollByWheel(Vec2 wheel) {
+    if (!std::isfinite(wheel.x) || !std::isfinite(wheel.y)) return;
+    if (Horizontal && !Vertical && std::abs(wheel.y) > std::abs(wheel.x)) wheel = {-wheel.y, 0.0f};
+    // Content moves against the wheel: turning it away from the player brings the top back into view.
+    ScrollBy({-wheel.x * WheelStep, -wheel.y * WheelStep});
+}
+
 bool UiScrollView::ScrollTo(GameObject* child) {
     GameObject* contentObject = Content.Get();
     bool inside = false;

@@ -26,11 +26,15 @@ int HorizontalAlign(TextAlignment alignment);
 int VerticalAlign(TextAlignment alignment);
 
 // A label filling the object's UiRect. With RichText on, the renderer reads styling tags in Text
-// (see RichText); with it off, tags are shown as typed (player-entered names).
+// (see RichText); with it off, tags are shown as typed (player-entered names). With ShrinkToFit the
+// renderer draws it smaller, step by step down to MinFontSize, until its lines fit the rectangle;
+// otherwise it wraps at the rectangle's width and may overflow its height.
 class UiText : public Component {
 public:
     std::string Text;  // UTF-8
     float FontSize = 36.0f;
+    bool ShrinkToFit = false;
+    float MinFontSize = 24.0f;  // canvas units; a text whose FontSize is already smaller keeps it
     engine::Color Color{};
     TextAlignment Alignment = TextAlignment::Center;
     bool RichText = true;
