@@ -29,13 +29,13 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# With a display the game opens its window; without one it plays a finite headless demo.
+# With a display the game opens its window; without one the bot plays one run headless and prints it.
 run: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD_DIR)/brassmoor $(RUN_ARGS); \
 	else \
-	  echo "No display found: running the headless demo."; \
-	  $(BUILD_DIR)/brassmoor --headless --quit-after 10 $(RUN_ARGS); \
+	  echo "No display found: the bot plays one run headless (build/brassmoor --help for more)."; \
+	  $(BUILD_DIR)/brassmoor --headless --autoplay 1 $(RUN_ARGS); \
 	fi
 
 test: build

@@ -187,3 +187,23 @@ TEST_F(CommandLine, ASignalEndsTheGameInOrderAndEverythingIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's front door on a machine without a display: the newcomer sees the game play a run.
+TEST(FrontDoor, MakeRunWithoutADisplayPlaysOneRunHeadless) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY make -s -C '") +
+                                BRASSMOOR_SOURCE_DIR + "' run BUILD_DIR='" + BRASSMOOR_BINARY_DIR +
+                                "' RUN_ARGS='--seed 1' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    const int raw = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+    EXPECT_NE(output.find("run 1: episode 1, level "), std::string::npos) << output;
+    EXPECT_NE(output.find("summary: 1 runs, best level "), std::string::npos) << output;
+}
+
+}  // namespace
