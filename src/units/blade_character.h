@@ -15,7 +15,8 @@ public:
     static constexpr float SPLASH_RADIUS = 1.0f;
     static constexpr double MIN_ENABLED_VALUE = 0.01;
 
-    // Watched by the move state, so a blade also cuts while it runs.
+    // Axe colliders a template may give a blade; its move state watches them. The shipped blades have none:
+    // their spinners report every hit, and a collider on the same weapon would strike twice per touch.
     std::vector<game::AxeCollider*> AxeColliders;
     bool IsSplashDamageEnabled = false;
     bool IsStunEnabled = false;
