@@ -19,9 +19,7 @@
 #include <vector>
 
 #include "app/app_scenes.h"
-#include "app/controller_manager.h"
 #include "app/game_content.h"
-#include "app/scene_names.h"
 #include "battle/camera_controller.h"
 #include "battle/character_factory.h"
 #include "battle/game_controller.h"
@@ -38,6 +36,8 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/scene_names.h"
 #include "units/character.h"
 #include "units/projectile_templates.h"
 #include "units/ranged_unit_templates.h"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/controller_manager.h"
 #include "economy/catalogue_types.h"
 #include "economy/config_controller.h"
 #include "economy/economy_controller.h"
@@ -14,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 
 namespace {
 

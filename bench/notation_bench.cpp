@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "economy/big_number.h"
 #include "economy/methods.h"
+#include "shell/big_number.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "analytics/analytics_controller.h"
 
 #include "analytics/game_events.h"
-#include "app/controller_manager.h"
 #include "economy/config_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 

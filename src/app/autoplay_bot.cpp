@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#include "app/controller_manager.h"
-#include "app/popup.h"
-#include "app/pw_popup_controller.h"
-#include "app/scene_names.h"
 #include "battle/game_controller.h"
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
@@ -20,6 +16,10 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/popup.h"
+#include "shell/pw_popup_controller.h"
+#include "shell/scene_names.h"
 #include "units/army_page_ui.h"
 #include "units/character.h"
 #include "units/upgrade_button_ui.h"

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "shell/big_number.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "app/device_services.h"
 
-#include "app/audio_controller.h"
 #include "app/country_flag_controller.h"
 #include "app/notification_controller.h"
-#include "app/vibration_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "shell/audio_controller.h"
+#include "shell/vibration_controller.h"
 
 namespace game {
 

@@ -6,12 +6,9 @@
 
 #include "app/app_scenes.h"
 #include "app/autoplay_bot.h"
-#include "app/controller_manager.h"
 #include "app/game_content.h"
 #include "app/game_settings.h"
 #include "app/quit_signal.h"
-#include "app/scene_loading_controller.h"
-#include "app/scene_names.h"
 #include "app/settings_popup.h"
 #include "battle/game_controller.h"
 #include "engine/crash_log.h"
@@ -20,6 +17,9 @@
 #include "platform/build_secrets.h"
 #include "platform/remote_config.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/scene_loading_controller.h"
+#include "shell/scene_names.h"
 
 namespace game {
 

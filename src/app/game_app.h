@@ -3,8 +3,8 @@
 #include <memory>
 #include <ostream>
 
-#include "app/launch_options.h"
 #include "engine/engine.h"
+#include "shell/launch_options.h"
 
 namespace game {
 

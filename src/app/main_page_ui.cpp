@@ -4,11 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller_manager.h"
 #include "app/new_run.h"
-#include "app/pw_popup_controller.h"
-#include "app/scene_loading_controller.h"
-#include "app/scene_names.h"
 #include "app/tab_bar_ui.h"
 #include "battle/episode_button_ui.h"
 #include "battle/game_controller.h"
@@ -20,6 +16,10 @@
 #include "engine/log.h"
 #include "engine/ui/ui_button.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
+#include "shell/scene_loading_controller.h"
+#include "shell/scene_names.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,6 @@
 #include "app/main_page_ui.h"
 #include "app/menu_scene_controller.h"
 #include "app/menu_top_bar.h"
-#include "app/press_button_ui.h"
 #include "app/tab_bar_ui.h"
 #include "app/tab_button_ui.h"
 #include "app/tab_element_ui.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
+#include "shell/press_button_ui.h"
 
 namespace game {
 namespace {

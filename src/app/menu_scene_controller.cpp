@@ -1,6 +1,6 @@
 #include "app/menu_scene_controller.h"
 
-#include "app/controller_manager.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 

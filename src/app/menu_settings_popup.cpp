@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/pw_popup_controller.h"
 #include "engine/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/pw_popup_controller.h"
 
 namespace game {
 namespace {

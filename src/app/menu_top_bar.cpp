@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
 #include "app/tab_bar_ui.h"
-#include "app/text_sprites.h"
 #include "economy/methods.h"
+#include "economy/text_sprites.h"
 #include "engine/game_object.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 
 namespace game {
 namespace {

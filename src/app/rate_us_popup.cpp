@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/controller_manager.h"
 #include "app/game_settings.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 

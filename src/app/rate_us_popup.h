@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "app/popup.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
+#include "shell/popup.h"
 
 namespace engine {
 class UiButton;

@@ -3,10 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/audio_controller.h"
-#include "app/controller_manager.h"
 #include "app/game_settings.h"
-#include "app/pw_popup_controller.h"
 #include "battle/end_game_popup.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -18,6 +15,9 @@
 #include "engine/ui/ui_toggle.h"
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
+#include "shell/audio_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 
 namespace game {
 

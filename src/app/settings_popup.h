@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "app/popup.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "shell/popup.h"
 
 namespace engine {
 class UiButton;

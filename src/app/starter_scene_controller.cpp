@@ -1,14 +1,14 @@
 #include "app/starter_scene_controller.h"
 
 #include "analytics/analytics_controller.h"
-#include "app/controller_manager.h"
 #include "app/new_run.h"
-#include "app/scene_loading_controller.h"
-#include "app/scene_names.h"
 #include "battle/world_controller.h"
 #include "economy/config_controller.h"
 #include "engine/log.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/scene_loading_controller.h"
+#include "shell/scene_names.h"
 
 namespace game {
 

@@ -1,7 +1,5 @@
 #include "app/tab_bar_ui.h"
 
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
 #include "app/tab_element_ui.h"
 #include "economy/config_controller.h"
 #include "engine/engine.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_tweens.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 
 namespace game {
 

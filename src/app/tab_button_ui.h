@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/press_button_ui.h"
+#include "shell/press_button_ui.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "battle/choice_button_layout.h"
 
-#include "economy/big_number.h"
 #include "economy/methods.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "shell/big_number.h"
 
 namespace game {
 namespace {

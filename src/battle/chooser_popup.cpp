@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/controller_manager.h"
-#include "app/text_sprites.h"
 #include "battle/choice_button_layout.h"
+#include "economy/text_sprites.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 

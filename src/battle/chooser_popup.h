@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/popup.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "shell/popup.h"
 
 namespace engine {
 class CanvasGroup;

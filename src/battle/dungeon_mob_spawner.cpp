@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/controller_manager.h"
 #include "battle/game_controller.h"
 #include "battle/level.h"
 #include "battle/level_controller.h"
@@ -16,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 #include "units/character.h"
 
 namespace game {

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "battle/game_types.h"
 #include "economy/catalogue_records.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/life.h"
 #include "engine/math.h"
+#include "shell/game_types.h"
 
 namespace engine {
 class GameObject;

@@ -6,15 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/controller_manager.h"
-#include "app/scene_loading_controller.h"
-#include "app/scene_names.h"
-#include "app/text_sprites.h"
 #include "battle/advert_source.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/methods.h"
 #include "economy/number_format.h"
+#include "economy/text_sprites.h"
 #include "economy/util.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -25,6 +22,9 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/scene_loading_controller.h"
+#include "shell/scene_names.h"
 
 namespace game {
 namespace {

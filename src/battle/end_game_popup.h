@@ -4,11 +4,12 @@
 #include <string>
 
 #include "analytics/game_events.h"
-#include "app/popup.h"
-#include "battle/game_types.h"
-#include "economy/big_number.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "shell/big_number.h"
+#include "shell/episode_outcome.h"
+#include "shell/game_types.h"
+#include "shell/popup.h"
 
 namespace engine {
 class UiButton;
@@ -23,7 +24,7 @@ class WorldController;
 // The end-of-run popup: shows what the run earned, updates the episode progress, offers a rewarded
 // advert that doubles the run's crowns or potions, and leads back to the menu. The popup controller
 // creates it from Template(), writes IsEpisodeCompleted, then calls Init.
-class EndGamePopup : public Popup {
+class EndGamePopup : public Popup, public EpisodeOutcome {
 public:
     // Written by the game controller just before the popup opens.
     static inline game::EpisodeStatus EpisodeStatus = game::EpisodeStatus::Failed;
@@ -36,8 +37,6 @@ public:
 
     // Where the home button moves for remove-ads owners, who get no advert button.
     static constexpr float REMOVE_ADS_HOME_Y = 114.0f;
-
-    bool IsEpisodeCompleted = false;
 
     // One group per run kind, exactly one shown.
     engine::GameObject* DefaultGroup = nullptr;

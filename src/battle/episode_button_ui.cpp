@@ -2,20 +2,20 @@
 
 #include <fmt/format.h>
 
-#include "app/controller_manager.h"
 #include "app/menu_scene_controller.h"
-#include "app/pw_popup_controller.h"
-#include "app/text_sprites.h"
 #include "battle/choice_button_layout.h"
 #include "battle/episode_popup.h"
 #include "economy/config_controller.h"
 #include "economy/economy_controller.h"
 #include "economy/game_resources.h"
+#include "economy/text_sprites.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 
 namespace game {
 

@@ -1,9 +1,5 @@
 #include "battle/game_controller.h"
 
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
-#include "app/scene_loading_controller.h"
-#include "app/scene_names.h"
 #include "battle/camera_controller.h"
 #include "battle/end_game_popup.h"
 #include "battle/gameplay_ui.h"
@@ -15,6 +11,10 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
+#include "shell/scene_loading_controller.h"
+#include "shell/scene_names.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "battle/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "shell/game_types.h"
 
 namespace game {
 

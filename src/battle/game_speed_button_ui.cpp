@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/controller_manager.h"
 #include "battle/advert_source.h"
 #include "battle/game_controller.h"
 #include "economy/config_controller.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 

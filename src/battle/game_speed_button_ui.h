@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "battle/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
+#include "shell/game_types.h"
 
 namespace engine {
 class GameObject;

@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controller_manager.h"
-#include "app/popup_controller.h"
-#include "app/pw_popup_controller.h"
-#include "app/text_sprites.h"
 #include "battle/game_controller.h"
 #include "battle/hp_parent_ui.h"
 #include "battle/level_controller.h"
@@ -17,11 +13,15 @@
 #include "economy/catalogue_records.h"
 #include "economy/game_resources.h"
 #include "economy/methods.h"
+#include "economy/text_sprites.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/popup_controller.h"
+#include "shell/pw_popup_controller.h"
 #include "units/character.h"
 
 namespace game {

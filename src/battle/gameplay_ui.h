@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "battle/game_types.h"
-#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "shell/big_number.h"
+#include "shell/game_types.h"
 
 namespace engine {
 class UiButton;

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/life.h"
 #include "engine/math.h"
 #include "engine/object_pool.h"
+#include "shell/big_number.h"
 
 namespace game {
 

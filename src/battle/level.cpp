@@ -4,7 +4,6 @@
 
 #include <charconv>
 
-#include "app/controller_manager.h"
 #include "battle/dungeon_mob_spawner.h"
 #include "battle/game_controller.h"
 #include "economy/economy_controller.h"
@@ -14,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 #include "units/character.h"
 
 namespace game {

@@ -3,12 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/game_types.h"
 #include "battle/level_generation.h"
-#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/life.h"
+#include "shell/big_number.h"
+#include "shell/game_types.h"
 
 namespace engine {
 class GameObject;

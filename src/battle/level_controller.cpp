@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "analytics/game_events.h"
-#include "app/controller_manager.h"
 #include "battle/camera_controller.h"
 #include "battle/dungeon_mob_spawner.h"
 #include "battle/game_controller.h"
@@ -21,6 +20,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 #include "units/character.h"
 
 namespace game {

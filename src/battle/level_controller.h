@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "battle/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/life.h"
+#include "shell/game_types.h"
 
 namespace game {
 

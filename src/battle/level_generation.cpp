@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/controller_manager.h"
 #include "battle/character_factory.h"
 #include "economy/game_resources.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "shell/controller_manager.h"
 #include "units/character.h"
 
 namespace game::level_generation {

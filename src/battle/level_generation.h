@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/game_types.h"
 #include "engine/math.h"
+#include "shell/game_types.h"
 
 namespace engine {
 class GameObject;

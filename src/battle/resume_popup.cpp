@@ -4,9 +4,6 @@
 
 #include <utility>
 
-#include "app/controller_manager.h"
-#include "app/scene_loading_controller.h"
-#include "app/scene_names.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
@@ -18,6 +15,9 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/scene_loading_controller.h"
+#include "shell/scene_names.h"
 
 namespace game {
 

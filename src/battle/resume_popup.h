@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "app/popup.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "shell/popup.h"
 
 namespace engine {
 class UiButton;

@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "analytics/game_events.h"
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
 #include "app/settings_popup.h"
 #include "battle/camera_controller.h"
 #include "battle/character_factory.h"
@@ -19,6 +17,8 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 #include "units/character.h"
 #include "units/movable_character.h"
 

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "analytics/game_events.h"
-#include "app/controller_manager.h"
 #include "battle/game_controller.h"
 #include "battle/level_controller.h"
 #include "economy/catalogue_records.h"
@@ -16,6 +15,7 @@
 #include "platform/build_secrets.h"
 #include "platform/crypto.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 #include "units/character.h"
 #include "units/tank_character.h"
 #include "units/upgrade_button_ui.h"

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "battle/game_types.h"
 #include "battle/world_model.h"
-#include "economy/big_number.h"
 #include "economy/catalogue_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "shell/big_number.h"
+#include "shell/game_types.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/big_number.h"
 #include "economy/catalogue_types.h"
+#include "shell/big_number.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "economy/big_number.h"
 #include "economy/catalogue_types.h"
 #include "economy/polynomial_data.h"
 #include "engine/math.h"
+#include "shell/big_number.h"
 
 namespace game {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/controller_manager.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/config_controller.h"
@@ -19,6 +18,7 @@
 #include "engine/time.h"
 #include "profile/user.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 namespace {

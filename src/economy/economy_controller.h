@@ -4,8 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "battle/game_types.h"
-#include "economy/big_number.h"
 #include "economy/catalogue_records.h"
 #include "economy/crown_multiplier_countdown.h"
 #include "economy/polynomial_data.h"
@@ -13,6 +11,8 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/life.h"
+#include "shell/big_number.h"
+#include "shell/game_types.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <span>
 
-#include "economy/big_number.h"
 #include "economy/game_utilities_cards.h"
 #include "economy/game_utilities_hierarchy.h"
 #include "economy/game_utilities_tournament.h"
 #include "economy/game_utilities_workshop.h"
 #include "economy/polynomial_data.h"
 #include "engine/math.h"
+#include "shell/big_number.h"
 
 namespace game {
 class CameraController;

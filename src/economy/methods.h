@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/big_number.h"
+#include "shell/big_number.h"
 
 namespace game::Methods {
 

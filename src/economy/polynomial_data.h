@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "economy/big_number.h"
 #include "economy/catalogue_types.h"
+#include "shell/big_number.h"
 
 namespace game {
 

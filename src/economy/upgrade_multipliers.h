@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/big_number.h"
+#include "shell/big_number.h"
 
 namespace game {
 

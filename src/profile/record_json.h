@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/big_number.h"
 #include "profile/battle_pass_model.h"
 #include "profile/daily_task_progress_data.h"
 #include "profile/json_text_writer.h"
 #include "profile/user.h"
+#include "shell/big_number.h"
 
 namespace game {
 

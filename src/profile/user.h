@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "economy/big_number.h"
 #include "profile/battle_pass_model.h"
 #include "profile/daily_task_progress_data.h"
+#include "shell/big_number.h"
 
 namespace game {
 

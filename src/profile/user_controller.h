@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "profile/battle_pass_model.h"
@@ -13,6 +12,7 @@
 #include "profile/user.h"
 #include "profile/user_dictionary.h"
 #include "profile/user_save.h"
+#include "shell/big_number.h"
 
 namespace game {
 

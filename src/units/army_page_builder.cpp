@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "app/press_button_ui.h"
 #include "economy/catalogue_types.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_builder.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
+#include "shell/press_button_ui.h"
 #include "units/army_page_ui.h"
 #include "units/unit_ui.h"
 #include "units/upgrade_button_ui.h"

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/catalogue_types.h"
@@ -19,6 +17,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 #include "units/character.h"
 #include "units/unit_ui.h"
 #include "units/unlock_unit_popup.h"

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "battle/game_types.h"
 #include "battle/world_model.h"
-#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/life.h"
+#include "shell/big_number.h"
+#include "shell/game_types.h"
 
 namespace engine {
 class UiButton;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/controller_manager.h"
 #include "battle/game_controller.h"
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 #include "units/unit_helpers.h"
 
 namespace game {

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "battle/game_types.h"
-#include "economy/big_number.h"
 #include "economy/catalogue_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/life.h"
 #include "engine/math.h"
+#include "shell/big_number.h"
+#include "shell/game_types.h"
 
 namespace engine {
 class Collider2D;

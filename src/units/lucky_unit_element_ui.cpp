@@ -1,12 +1,12 @@
 #include "units/lucky_unit_element_ui.h"
 
-#include "app/controller_manager.h"
 #include "economy/catalogue_records.h"
 #include "economy/game_resources.h"
 #include "engine/game_object.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_tweens.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "units/minigun_attack_state.h"
 
-#include "app/audio_controller.h"
 #include "economy/catalogue_records.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "shell/audio_controller.h"
 #include "units/minigun_character.h"
 #include "units/range_character.h"
 

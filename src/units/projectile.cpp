@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controller_manager.h"
 #include "app/settings_popup.h"
 #include "battle/game_controller.h"
 #include "battle/level_controller.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 #include "units/character.h"
 #include "units/movable_character.h"
 #include "units/projectile_effect.h"

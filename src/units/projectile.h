@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "economy/big_number.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
@@ -12,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/object_pool.h"
 #include "engine/physics/physics_layers.h"
+#include "shell/big_number.h"
 
 namespace engine {
 class Collider2D;

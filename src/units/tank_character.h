@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "economy/big_number.h"
 #include "engine/event.h"
 #include "engine/life.h"
+#include "shell/big_number.h"
 #include "units/melee_character.h"
 #include "units/state.h"
 

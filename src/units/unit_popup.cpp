@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
 #include "battle/game_controller.h"
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
@@ -20,6 +18,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 #include "units/character.h"
 
 namespace game {

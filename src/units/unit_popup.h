@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/popup.h"
 #include "battle/world_model.h"
-#include "economy/big_number.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/life.h"
+#include "shell/big_number.h"
+#include "shell/popup.h"
 
 namespace engine {
 class UiButton;

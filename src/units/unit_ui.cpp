@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/controller_manager.h"
 #include "economy/catalogue_records.h"
 #include "economy/game_resources.h"
 #include "engine/game_object.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "shell/controller_manager.h"
 #include "units/unit_popup.h"
 #include "units/upgrade_button_ui.h"
 

@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "app/popup.h"
-#include "economy/big_number.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/life.h"
 #include "engine/routine.h"
+#include "shell/big_number.h"
+#include "shell/popup.h"
 
 namespace engine {
 class UiButton;

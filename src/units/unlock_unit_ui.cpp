@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "app/controller_manager.h"
 #include "economy/catalogue_records.h"
 #include "economy/game_resources.h"
 #include "engine/game_object.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 
-#include "app/press_button_ui.h"
 #include "battle/game_controller.h"
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
@@ -14,6 +13,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
+#include "shell/press_button_ui.h"
 #include "units/army_page_ui.h"
 #include "units/character.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "battle/game_types.h"
-#include "economy/big_number.h"
 #include "economy/catalogue_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/life.h"
+#include "shell/big_number.h"
+#include "shell/game_types.h"
 
 namespace engine {
 class UiButton;

@@ -9,9 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/controller_manager.h"
 #include "app/game_app.h"
-#include "app/scene_names.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
@@ -19,6 +17,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/scene_names.h"
 #include "support/game_statics.h"
 #include "units/army_page_ui.h"
 #include "units/upgrade_button_ui.h"

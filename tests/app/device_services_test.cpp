@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/audio_controller.h"
 #include "app/country_flag_controller.h"
 #include "app/device_services.h"
 #include "app/notification_controller.h"
-#include "app/vibration_controller.h"
 #include "engine/audio.h"
 #include "engine/audio_source.h"
 #include "engine/engine.h"
@@ -18,6 +16,8 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "platform/haptics.h"
+#include "shell/audio_controller.h"
+#include "shell/vibration_controller.h"
 #include "support/game_statics.h"
 
 namespace {

@@ -4,12 +4,8 @@
 #include <string>
 
 #include "app/app_scenes.h"
-#include "app/controller_manager.h"
 #include "app/main_page_ui.h"
 #include "app/menu_scene_controller.h"
-#include "app/popup.h"
-#include "app/pw_popup_controller.h"
-#include "app/scene_names.h"
 #include "app/settings_popup.h"
 #include "app/tab_bar_ui.h"
 #include "battle/game_controller.h"
@@ -22,6 +18,10 @@
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_rect.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/popup.h"
+#include "shell/pw_popup_controller.h"
+#include "shell/scene_names.h"
 #include "support/game_statics.h"
 
 namespace {

@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "app/app_scenes.h"
-#include "app/controller_manager.h"
 #include "app/menu_scene_controller.h"
-#include "app/pw_popup_controller.h"
-#include "app/scene_names.h"
 #include "app/settings_popup.h"
 #include "app/tab_bar_ui.h"
 #include "app/tab_element_ui.h"
@@ -20,6 +17,9 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
+#include "shell/scene_names.h"
 #include "support/game_statics.h"
 
 namespace {

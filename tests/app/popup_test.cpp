@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller_manager.h"
 #include "app/game_settings.h"
-#include "app/popup.h"
-#include "app/pw_popup_controller.h"
 #include "app/rate_us_popup.h"
 #include "battle/end_game_popup.h"
 #include "engine/crash_log.h"
@@ -23,6 +20,9 @@
 #include "engine/ui/ui_rect.h"
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/popup.h"
+#include "shell/pw_popup_controller.h"
 
 namespace {
 
@@ -101,6 +101,7 @@ protected:
         popups = canvas->AddComponentWith<OpeningPopupController>([&](OpeningPopupController& p) {
             p.PopupCanvas = canvas;
             p.DarkImage = dark;
+            p.RateUsPopup = game::RateUsPopup::Template();
         });
 
         registry->UserController = user;

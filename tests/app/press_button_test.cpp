@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "app/button_long_press.h"
-#include "app/press_button_ui.h"
 #include "app/tab_button_ui.h"
 #include "engine/engine.h"
 #include "engine/time.h"
@@ -11,6 +9,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
+#include "shell/button_long_press.h"
+#include "shell/press_button_ui.h"
 #include "support/game_statics.h"
 
 namespace {

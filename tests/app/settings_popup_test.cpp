@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "app/app_scenes.h"
-#include "app/controller_manager.h"
 #include "app/game_settings.h"
 #include "app/menu_settings_popup.h"
-#include "app/pw_popup_controller.h"
 #include "app/settings_popup.h"
 #include "app/tab_bar_ui.h"
 #include "battle/end_game_popup.h"
@@ -20,6 +18,8 @@
 #include "engine/ui/ui_toggle.h"
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 #include "support/game_statics.h"
 
 namespace {

@@ -6,10 +6,7 @@
 
 #include "analytics/analytics_controller.h"
 #include "app/app_scenes.h"
-#include "app/controller_manager.h"
 #include "app/loading_ui.h"
-#include "app/scene_loading_controller.h"
-#include "app/scene_names.h"
 #include "app/starter_scene_controller.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
@@ -23,6 +20,9 @@
 #include "platform/crypto.h"
 #include "platform/remote_config.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/scene_loading_controller.h"
+#include "shell/scene_names.h"
 #include "support/game_statics.h"
 
 namespace {

@@ -8,10 +8,6 @@
 
 #include "analytics/game_events.h"
 #include "app/app_scenes.h"
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
-#include "app/scene_loading_controller.h"
-#include "app/scene_names.h"
 #include "battle/camera_controller.h"
 #include "battle/end_game_popup.h"
 #include "battle/game_controller.h"
@@ -28,6 +24,10 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
+#include "shell/scene_loading_controller.h"
+#include "shell/scene_names.h"
 #include "support/game_statics.h"
 
 namespace battle_test {

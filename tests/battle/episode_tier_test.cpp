@@ -5,8 +5,6 @@
 #include <string>
 
 #include "app/app_scenes.h"
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
 #include "battle/choice_button_layout.h"
 #include "battle/episode_button_ui.h"
 #include "battle/episode_popup.h"
@@ -22,6 +20,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 #include "support/game_statics.h"
 
 namespace {

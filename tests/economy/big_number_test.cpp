@@ -1,4 +1,4 @@
-#include "economy/big_number.h"
+#include "shell/big_number.h"
 
 #include <cfloat>
 #include <cmath>

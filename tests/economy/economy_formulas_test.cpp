@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "app/app_scenes.h"
-#include "app/controller_manager.h"
 #include "app/menu_scene_controller.h"
-#include "app/scene_names.h"
 #include "battle/battle_fixture.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
@@ -22,6 +20,8 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/scene_names.h"
 #include "support/game_statics.h"
 
 namespace {

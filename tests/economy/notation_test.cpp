@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/big_number.h"
 #include "economy/methods.h"
 #include "economy/number_format.h"
+#include "shell/big_number.h"
 
 namespace game {
 namespace {

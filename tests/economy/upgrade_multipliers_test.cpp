@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/controller_manager.h"
 #include "economy/catalogue_types.h"
 #include "economy/config_controller.h"
 #include "economy/economy_controller.h"
@@ -14,6 +13,7 @@
 #include "engine/log.h"
 #include "profile/user.h"
 #include "profile/user_controller.h"
+#include "shell/controller_manager.h"
 #include "support/game_statics.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/audio_controller.h"
+#include "shell/audio_controller.h"
 
 #include "engine/audio.h"
 #include "engine/audio_source.h"

@@ -1,11 +1,8 @@
-#include "app/popup_controller.h"
+#include "shell/popup_controller.h"
 
 #include <string>
 #include <utility>
 
-#include "app/controller_manager.h"
-#include "app/popup.h"
-#include "app/rate_us_popup.h"
 #include "engine/crash_log.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -13,6 +10,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
+#include "shell/controller_manager.h"
+#include "shell/popup.h"
 
 namespace game {
 namespace {
@@ -22,8 +21,6 @@ std::string NameOf(const engine::Prefab& popupTemplate) {
 }
 
 }  // namespace
-
-PopupController::PopupController() : RateUsPopup(game::RateUsPopup::Template()) {}
 
 void PopupController::Start() {
     if (ControllerManager* registry = ControllerManager::Instance) {

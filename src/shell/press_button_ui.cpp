@@ -1,4 +1,4 @@
-#include "app/press_button_ui.h"
+#include "shell/press_button_ui.h"
 
 #include "engine/game_object.h"
 #include "engine/time.h"

@@ -1,14 +1,14 @@
-#include "app/popup.h"
+#include "shell/popup.h"
 
 #include <string>
 #include <utility>
 
-#include "app/controller_manager.h"
-#include "app/pw_popup_controller.h"
 #include "engine/crash_log.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_tweens.h"
+#include "shell/controller_manager.h"
+#include "shell/pw_popup_controller.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/popup_controller.h"
 #include "engine/game_object.h"
+#include "shell/popup_controller.h"
 
 namespace game {
 

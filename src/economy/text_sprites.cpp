@@ -1,8 +1,8 @@
-#include "app/text_sprites.h"
+#include "economy/text_sprites.h"
 
-#include "app/controller_manager.h"
 #include "economy/game_resources.h"
 #include "engine/ui/ui_text.h"
+#include "shell/controller_manager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "app/vibration_controller.h"
+#include "shell/vibration_controller.h"
 
 #include "engine/time.h"
 

@@ -1,4 +1,4 @@
-#include "app/scene_loading_controller.h"
+#include "shell/scene_loading_controller.h"
 
 #include "engine/engine.h"
 #include "engine/log.h"

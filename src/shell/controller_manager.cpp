@@ -1,12 +1,12 @@
-#include "app/controller_manager.h"
+#include "shell/controller_manager.h"
 
-#include "app/launch_options.h"
-#include "app/scene_names.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/screen.h"
+#include "shell/launch_options.h"
+#include "shell/scene_names.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "app/pw_popup_controller.h"
+#include "shell/pw_popup_controller.h"
 
 #include <utility>
 
-#include "battle/end_game_popup.h"
 #include "engine/log.h"
+#include "shell/episode_outcome.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ void PWPopupController::ShowOfferPopup(std::function<void()> onComplete) {
 
 void PWPopupController::ShowEndGamePopup(bool isEpisodeCompleted, std::function<void()> onComplete) {
     Open(EndGamePopup, std::move(onComplete), [isEpisodeCompleted](engine::GameObject& object) {
-        if (auto* popup = object.GetComponent<game::EndGamePopup>()) {
+        if (auto* popup = object.GetComponent<game::EpisodeOutcome>()) {
             popup->IsEpisodeCompleted = isEpisodeCompleted;
         } else {
             engine::Log::Error(

@@ -1,4 +1,4 @@
-#include "battle/game_types.h"
+#include "shell/game_types.h"
 
 namespace game {
 

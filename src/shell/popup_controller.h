@@ -35,10 +35,8 @@ public:
     engine::GameObject* PopupCanvas = nullptr;
     // The full-screen dark overlay; a tap on it (its UiButton, added when missing) calls OnDarkImageClicked.
     engine::UiImage* DarkImage = nullptr;
-    // The built-in rate-us look unless the registry sets another.
+    // The rate-us popup's template, set by the registry.
     engine::Prefab RateUsPopup;
-
-    PopupController();
 
     void Start() override;
     // The back key closes the active popup as a tap beside it does, or is passed on as BackPressed.

@@ -1,4 +1,4 @@
-#include "app/button_long_press.h"
+#include "shell/button_long_press.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
