@@ -3,6 +3,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "platform/remote_config.h"
+#include "shell/remote_config_events.h"
 
 namespace game {
 
@@ -12,11 +13,10 @@ class ConfigController;
 // Starts the platform services at app start and runs the remote-configuration fetch and activation.
 // RemoteConfigReady is raised once per app run when the fetch has ended, whichever way it ended; when
 // the services are unavailable no fetch is made and it is never raised.
-class AnalyticsController : public engine::Component {
+class AnalyticsController : public engine::Component, public RemoteConfigEvents {
 public:
     static inline bool IsServicesReady = false;
     static inline engine::Event<> ServicesReady;
-    static inline engine::Event<bool> RemoteConfigReady;
     static void ResetStatics();
 
     static constexpr int FETCH_TIMEOUT_MS = 6000;

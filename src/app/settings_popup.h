@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "shell/popup.h"
+#include "shell/settings_popup_events.h"
 
 namespace engine {
 class UiButton;
@@ -59,10 +60,8 @@ private:
 
 // The in-battle settings: effects, music and vibration, rating, writing to us, ending the round.
 // The battle pauses while it is open; its callback resumes it.
-class SettingsPopup : public SettingsPopupCommon {
+class SettingsPopup : public SettingsPopupCommon, public SettingsPopupEvents {
 public:
-    static inline engine::Event<> EndRoundButtonClicked;
-    static inline engine::Event<> SettingsChanged;
     static void ResetStatics() {
         EndRoundButtonClicked.Clear();
         SettingsChanged.Clear();

@@ -6,6 +6,7 @@
 #include "engine/life.h"
 #include "engine/math.h"
 #include "engine/ui/ui_rect.h"
+#include "shell/camera_view.h"
 
 namespace engine {
 class GameObject;
@@ -34,7 +35,7 @@ public:
 // layout goes, where the army lines up, what counts as outside. The area is 8.5 world units high and
 // PlayAreaAspectWH times as wide; the camera shows 9.5 units over the fitted rectangle's height, so the
 // area keeps half a unit of air at top and bottom. Nothing moves the camera during play.
-class CameraController : public engine::Component {
+class CameraController : public engine::Component, public CameraView {
 public:
     static constexpr float PLAY_AREA_HEIGHT = 8.5f;
     // World height shown over the fitted rectangle.
@@ -67,10 +68,6 @@ public:
 
     // New view size / the size the camera had when it started; health labels shrink by it.
     float ZoomChangeRatio = 1.0f;
-    engine::Vec2 BottomLeftWorldPosition{};
-    engine::Vec2 BottomRightWorldPosition{};
-    engine::Vec2 TopLeftWorldPosition{};
-    engine::Vec2 TopRightWorldPosition{};
     // The fitted rectangle, in viewport units (0..1 across the screen, origin bottom-left).
     engine::Rect PlayAreaViewportRect{};
 

@@ -21,11 +21,13 @@ namespace game {
 void GameController::ResetStatics() {
     GameType = game::GameType::Default;
     Instance = nullptr;
+    UnitBattle::Current = nullptr;
     StateChanged.Clear();
 }
 
 void GameController::Awake() {
     Instance = this;
+    UnitBattle::Current = this;
     runFailed = game::SpawnController::RunFailed.Subscribe([this] { OnRunFailed(); });
     endRoundButtonClicked =
         game::SpawnController::OnEndRoundButtonClicked.Subscribe([this] { OnEndRoundButtonClicked(); });
@@ -43,6 +45,19 @@ void GameController::OnDestroy() {
     endRoundButtonClicked.Unsubscribe();
     episodeCompleted.Unsubscribe();
     if (Instance == this) Instance = nullptr;
+    if (UnitBattle::Current == this) UnitBattle::Current = nullptr;
+}
+
+CharacterSpawner* GameController::Spawner() const {
+    return SpawnController;
+}
+
+game::EconomyController* GameController::Economy() const {
+    return EconomyController;
+}
+
+const CameraView* GameController::Camera() const {
+    return CameraController;
 }
 
 void GameController::Start() {
@@ -56,7 +71,7 @@ void GameController::Start() {
     GameplayUI->Init(this);
     SpawnController->Init(this, WorldController, LevelController, EconomyController, CameraController);
     LevelController->Init(this);
-    EconomyController->Init(this);
+    EconomyController->Init();
     WorldController->Init(this);
 
     ChangeState(GameState::Loading);

@@ -2,7 +2,9 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "shell/battle_session.h"
 #include "shell/game_types.h"
+#include "units/unit_battle.h"
 
 namespace game {
 
@@ -18,13 +20,12 @@ class WorldController;
 
 // Owns one battle run as a whole: wires the scene's battle controllers, moves the run through its
 // states, broadcasts every change on StateChanged, and ends the run with the end-of-run popup.
-class GameController : public engine::Component {
+// Its run kind and state event (GameType, StateChanged) are the shell's, so every layer can reach them;
+// to the units it is the battle they fight in.
+class GameController : public engine::Component, public BattleSession, public UnitBattle {
 public:
-    // The kind of the next or current run; the menu sets it before it opens the battle.
-    static inline game::GameType GameType = game::GameType::Default;
     // The game controller of the open battle, or null.
     static inline GameController* Instance = nullptr;
-    static inline engine::Event<GameState> StateChanged;
     static void ResetStatics();
 
     // Game seconds between the end of a run and its end-of-run popup.
@@ -46,6 +47,11 @@ public:
     void OnDestroy() override;
 
     GameState CurrentState() const { return currentState; }
+
+    // What the units ask of their battle.
+    CharacterSpawner* Spawner() const override;
+    game::EconomyController* Economy() const override;
+    const CameraView* Camera() const override;
 
     // Stores the state, then tells every StateChanged subscriber.
     void ChangeState(GameState state);

@@ -6,6 +6,7 @@
 #include "engine/event.h"
 #include "engine/life.h"
 #include "shell/game_types.h"
+#include "units/battle_events.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ bool ShouldReportTournamentProgress(long remainingSeconds, int wave, int highest
 
 // The level sequence inside a run: picks and places the layout for the run kind, runs the boss-event
 // timer, and decides what a cleared level leads to (next level, next wave, boss fight, end of the run).
-class LevelController : public engine::Component {
+class LevelController : public engine::Component, public LevelEvents {
 public:
     static constexpr int EPISODE_LEVELS = 30;
     // Seconds of game time before the boss level is loaded in a boss event.
@@ -38,8 +39,6 @@ public:
     // Seconds before the finish time from which every new best wave is reported.
     static constexpr long TOURNAMENT_REPORT_WINDOW = 120;
 
-    static inline engine::Event<> LevelLoaded;
-    static inline engine::Event<> LevelCompleted;
     static inline engine::Event<> EpisodeCompleted;
     static void ResetStatics();
 

@@ -11,6 +11,8 @@
 #include "engine/math.h"
 #include "engine/object_pool.h"
 #include "engine/routine.h"
+#include "units/battle_events.h"
+#include "units/character_spawner.h"
 
 namespace game {
 
@@ -26,10 +28,9 @@ class WorldController;
 // Puts the player's units on the field from the object pool and lines them up at the spawn point, keeps
 // the home units and the live projectiles, decides when the run is lost, fast-forwards a round in which
 // only passive targets are left, and brings back units that escaped the playable area.
-class SpawnController : public engine::Component {
+class SpawnController : public engine::Component, public SpawnEvents, public CharacterSpawner {
 public:
     // The last home unit has died.
-    static inline engine::Event<> RunFailed;
     // The player ended the round from the in-battle settings.
     static inline engine::Event<> OnEndRoundButtonClicked;
     // Fast-forward of the end of a round started (true) or ended (false).
@@ -75,22 +76,23 @@ public:
 
     // The units a unit of the side fights: the level's enemies for a home unit, the home units for an
     // enemy. Entries go stale when a unit is gone.
-    const std::vector<engine::Handle<Character>>& GetOppositeCharacters(bool isHome) const;
+    const std::vector<engine::Handle<Character>>& GetOppositeCharacters(bool isHome) const override;
     // The living objects of one kind on the side, in spawn order.
     std::vector<Character*> GetCharactersOfUnitId(int unitId, bool isHome) const;
     // Takes the unit off its side's list and back to the pool, or destroys it when it was not pooled.
-    void DespawnCharacter(Character* character);
+    void DespawnCharacter(Character* character) override;
     // The first living home unit of the kind is announced as died and despawned.
     void DestroyCharacter(int unitId);
     // A projectile from the pool under GameplayTransform; it goes back at the next level.
-    engine::GameObject* SpawnProjectile(const engine::Prefab& projectileTemplate);
+    engine::GameObject* SpawnProjectile(const engine::Prefab& projectileTemplate) override;
 
     // Closes the active popup (the in-battle settings) and raises OnEndRoundButtonClicked.
     void EndRoundButtonClicked();
 
     bool IsFastForwarding() const { return isFastForwarding; }
     // Takes a projectile (or its effect) back into the pool and off the live list.
-    void DespawnProjectile(engine::GameObject* projectile);
+    void DespawnProjectile(engine::GameObject* projectile) override;
+    engine::LifeId GetLifeId() const override { return engine::Component::GetLifeId(); }
     // The live projectiles spawned since the level loaded.
     std::size_t ProjectileCount() const;
     const std::vector<engine::Handle<engine::GameObject>>& Projectiles() const { return projectiles; }

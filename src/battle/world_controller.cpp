@@ -78,6 +78,10 @@ void WorldController::Init(GameController* gameController) {
     }
     // The economy prices and values upgrades by the army's levels and order.
     const engine::Handle<WorldController> self(this);
+    economyController->Sources.GetRunLevel = [self] {
+        const WorldController* world = self.Get();
+        return world ? world->WorldModel.Level : 1;
+    };
     economyController->Sources.GetUpgradeLevel = [self](int unitId, UpgradeType upgradeType) {
         const WorldController* world = self.Get();
         return world ? world->GetUpgradeLevel(unitId, upgradeType) : 0;

@@ -14,6 +14,7 @@
 #include "engine/event.h"
 #include "shell/big_number.h"
 #include "shell/game_types.h"
+#include "units/battle_events.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ struct WorldCreativeSettings {
 // and the damage each unit kind dealt. The persistent part, WorldModel, is kept in the stored
 // preferences after every change so that an interrupted episode run resumes where it stopped. Also pays
 // the rewards for kills, cleared levels and tank hits.
-class WorldController : public engine::Component {
+class WorldController : public engine::Component, public WorldEvents {
 public:
     static constexpr const char* WORLD_KEY = "world";
     static constexpr const char* WORLD_HASH_KEY = "world_hash";
@@ -68,7 +69,6 @@ public:
     static inline engine::Event<BigNumber> GoldChanged;
     static inline engine::Event<BigNumber> CrownChanged;
     static inline engine::Event<BigNumber> PotionChanged;
-    static inline engine::Event<int, UpgradeType> UnitUpgraded;
     static void ResetStatics();
 
     // Earned in this run; not part of the saved record.

@@ -9,6 +9,7 @@
 
 #include "economy/catalogue_records.h"
 #include "engine/math.h"
+#include "profile/battle_pass_model.h"
 
 namespace game {
 
@@ -53,14 +54,13 @@ struct Catalogue {
 // "units.json: entry 4 (UnitId 3): field 'Radius' must be a positive number". Never throws.
 class CatalogueLoader {
 public:
-    static constexpr std::int32_t TIER_COUNT = 13;
+    static constexpr std::int32_t TIER_COUNT = BATTLE_PASS_TIER_COUNT;
     static constexpr std::int32_t DUNGEON_LEVEL_COUNT = 10;
     static constexpr std::int32_t LEAGUE_COUNT = 5;
-    static constexpr std::int32_t BATTLE_PASS_STEP_COUNT = 23;
-    // The level threshold of each battle-pass step; a reward's Level must match its step.
-    static constexpr std::array<std::int32_t, BATTLE_PASS_STEP_COUNT> BATTLE_PASS_LEVELS = {
-        10,  20,  30,  40,  50,  60,   70,   80,   90,   100,  150, 200,
-        250, 300, 400, 500, 750, 1000, 1250, 1500, 2000, 2500, 4500};
+    static constexpr std::int32_t BATTLE_PASS_STEP_COUNT = BATTLE_PASS_REWARD_COUNT;
+    // The level threshold of each battle-pass step, kept with the player's claims; a reward's Level must
+    // match its step.
+    static constexpr const auto& BATTLE_PASS_LEVELS = game::BATTLE_PASS_LEVELS;
 
     // The files, in the order they are read (episodes and the dungeon name unit ids, so units come first).
     static const std::vector<std::string>& FileNames();

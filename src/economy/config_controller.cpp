@@ -9,10 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analytics/analytics_controller.h"
 #include "engine/log.h"
+#include "profile/user.h"
+#include "shell/remote_config_events.h"
 
 namespace game {
+
+// A new player record starts on this build's version.
+static_assert(User::FIRST_OPEN_VERSION == ConfigController::VERSION);
 namespace {
 
 using FloatField = float ConfigController::*;
@@ -114,7 +118,7 @@ std::optional<float> PositiveFactor(const nlohmann::json& entry, const char* nam
 }  // namespace
 
 void ConfigController::Awake() {
-    remoteConfigReady = AnalyticsController::RemoteConfigReady.Subscribe(
+    remoteConfigReady = RemoteConfigEvents::RemoteConfigReady.Subscribe(
         [this](bool isFetched) { OnRemoteConfigFetched(isFetched); });
     SetDefaultValues();
     // Tuned values must be in the fields before the defaults table is taken from them.

@@ -1,4 +1,5 @@
 #include "economy/economy_controller.h"
+#include "shell/battle_session.h"
 
 #include <fmt/format.h>
 
@@ -9,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/game_controller.h"
-#include "battle/world_controller.h"
 #include "economy/config_controller.h"
 #include "economy/game_resources.h"
 #include "economy/game_utilities.h"
@@ -106,13 +105,8 @@ void EconomyController::Update() {
         userController->SetCrownMultiplierRemainingTime(*seconds);
 }
 
-void EconomyController::Init(GameController* gameController) {
-    this->gameController = gameController;
-    gameType = GameController::GameType;
-    worldController =
-        engine::Handle<WorldController>(gameController ? gameController->WorldController : nullptr);
-    if (!worldController)
-        engine::Log::Warning("EconomyController: no run state; enemies are valued for level 1");
+void EconomyController::Init() {
+    gameType = BattleSession::GameType;
 }
 
 void EconomyController::SetGameSpeed(float gameSpeed) {
@@ -420,8 +414,8 @@ int EconomyController::UnitOrder(int unitId) const {
 }
 
 int EconomyController::RunLevel() const {
-    const WorldController* world = worldController.Get();
-    return world != nullptr ? AtLeast(world->WorldModel.Level, 1, "run level") : 1;
+    // Without a run state enemies are valued for the first level.
+    return Sources.GetRunLevel ? AtLeast(Sources.GetRunLevel(), 1, "run level") : 1;
 }
 
 int EconomyController::CurrentEpisode() const {

@@ -17,18 +17,17 @@
 namespace game {
 
 class ConfigController;
-class GameController;
 class GameResources;
 class UserController;
-class WorldController;
 struct User;
 
 // Readings the formulas take from other controllers, which plug them in when they are initialised: the
-// run's upgrade levels and army order (run state), the fast-forward at the end of a round (spawner), the
-// index of the dungeon enemy being spawned (dungeon spawner) and the creative switch that turns the
-// army-order multiplier off. An empty reading counts as a fresh run without creative mode: level 0, first
-// in the army order, no fast-forward, the first dungeon enemy.
+// run's level, upgrade levels and army order (run state), the fast-forward at the end of a round
+// (spawner), the index of the dungeon enemy being spawned (dungeon spawner) and the creative switch that
+// turns the army-order multiplier off. An empty reading counts as a fresh run without creative mode:
+// level 1, upgrade level 0, first in the army order, no fast-forward, the first dungeon enemy.
 struct EconomySources {
+    std::function<int()> GetRunLevel;
     std::function<int(int unitId, UpgradeType upgradeType)> GetUpgradeLevel;
     std::function<int(int unitId)> GetUnitOrder;
     // The spawner's FastForwardingSpeed while it fast-forwards the end of a round, else nothing.
@@ -61,8 +60,8 @@ public:
     // The crown-boost countdown.
     void Update() override;
 
-    // Battle scene only: takes the run state and the run kind.
-    void Init(GameController* gameController);
+    // Battle scene only: takes the run kind; the run state plugs its readings into Sources.
+    void Init();
     // Stores the speed and raises GameSpeedChanged. While the spawner fast-forwards, its speed replaces
     // the request. A negative or non-finite speed is refused.
     void SetGameSpeed(float gameSpeed);
@@ -120,8 +119,6 @@ private:
     const GameResources* gameResources = nullptr;
     // Built-in configuration defaults for a scene built without a registry.
     std::unique_ptr<ConfigController> fallbackConfig;
-    GameController* gameController = nullptr;
-    engine::Handle<WorldController> worldController;
     game::GameType gameType = game::GameType::Default;
     CrownMultiplierCountdown crownMultiplierCountdown;
 };

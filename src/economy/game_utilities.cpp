@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "battle/camera_controller.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "shell/camera_view.h"
 
 namespace game::GameUtilities {
 namespace {
@@ -64,10 +64,9 @@ std::int32_t GetRandomIntNotIncluding(std::int32_t min, std::int32_t max,
     return value;
 }
 
-bool IsDungeonEnemyInsideCamera(engine::Vec2 position, float radius,
-                                const CameraController* cameraController) {
+bool IsDungeonEnemyInsideCamera(engine::Vec2 position, float radius, const CameraView* cameraController) {
     if (cameraController == nullptr) return false;
-    const CameraController& camera = *cameraController;
+    const CameraView& camera = *cameraController;
     radius = std::max(radius, 0.0f);  // a negative radius must not widen the area; NaN stays false below
     return camera.BottomLeftWorldPosition.x < position.x - radius &&
            camera.BottomRightWorldPosition.x > position.x + radius &&

@@ -13,7 +13,7 @@
 #include "shell/big_number.h"
 
 namespace game {
-class CameraController;
+struct CameraView;
 }
 
 // The balancing helpers and fixed tables shared by the economy, the progression screens, the units and
@@ -56,7 +56,6 @@ std::int32_t GetRandomIntNotIncluding(std::int32_t min, std::int32_t max,
                                       std::span<const std::int32_t> numbers);
 
 // True when the circle lies strictly inside the camera's playable area; false without a camera.
-bool IsDungeonEnemyInsideCamera(engine::Vec2 position, float radius,
-                                const CameraController* cameraController);
+bool IsDungeonEnemyInsideCamera(engine::Vec2 position, float radius, const CameraView* cameraController);
 
 }  // namespace game::GameUtilities

@@ -1,14 +1,9 @@
 #include "profile/battle_pass_model.h"
 
-#include "economy/catalogue_loader.h"
-
 namespace game {
 namespace {
 
-static_assert(BATTLE_PASS_REWARD_COUNT == CatalogueLoader::BATTLE_PASS_STEP_COUNT);
-static_assert(BATTLE_PASS_TIER_COUNT == CatalogueLoader::TIER_COUNT);
-
-constexpr const auto& LEVELS = CatalogueLoader::BATTLE_PASS_LEVELS;
+constexpr const auto& LEVELS = BATTLE_PASS_LEVELS;
 
 bool InSteps(int index) {
     return index >= 0 && index < BATTLE_PASS_REWARD_COUNT;

@@ -7,6 +7,10 @@ namespace game {
 
 inline constexpr int BATTLE_PASS_REWARD_COUNT = 23;
 inline constexpr int BATTLE_PASS_TIER_COUNT = 13;
+// The level threshold of each battle-pass step; the catalogue's rewards must match them.
+inline constexpr std::array<std::int32_t, BATTLE_PASS_REWARD_COUNT> BATTLE_PASS_LEVELS = {
+    10,  20,  30,  40,  50,  60,   70,   80,   90,   100,  150, 200,
+    250, 300, 400, 500, 750, 1000, 1250, 1500, 2000, 2500, 4500};
 
 // Which rewards of one tier's track were claimed. Fixed sizes: every step and tier always exists, so an
 // index from data can be checked instead of growing a list.

@@ -1,6 +1,5 @@
 #include "profile/user_controller.h"
 
-#include "economy/config_controller.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -9,8 +8,6 @@
 
 namespace game {
 namespace {
-
-static_assert(User::FIRST_OPEN_VERSION == ConfigController::VERSION);
 
 constexpr std::int64_t SECONDS_PER_DAY = 86400;
 constexpr std::int64_t SECONDS_PER_WEEK = 7 * SECONDS_PER_DAY;
@@ -52,7 +49,7 @@ void UserController::InitUser() {
     GetUserFromLocalData();
     InitializeUserData();
     if (currentUser.SessionCount == 0) {
-        currentUser.FirstOpenVersion = ConfigController::VERSION;
+        currentUser.FirstOpenVersion = User::FIRST_OPEN_VERSION;
         currentUser.IsFirstSession = true;
         currentUser.Nickname = GetRandomNickname();
     } else {

@@ -1,9 +1,9 @@
 #include "units/axe_character.h"
 
-#include "battle/camera_controller.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "shell/camera_view.h"
 #include "units/movement_states.h"
 #include "units/state_controller.h"
 #include "units/unit_helpers.h"

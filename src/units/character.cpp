@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "battle/game_controller.h"
-#include "battle/spawn_controller.h"
-#include "battle/world_controller.h"
 #include "economy/economy_controller.h"
 #include "economy/game_resources.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/routine.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/battle_session.h"
 #include "shell/controller_manager.h"
+#include "units/battle_events.h"
+#include "units/unit_battle.h"
 #include "units/unit_helpers.h"
 
 namespace game {
@@ -28,19 +29,18 @@ void Character::Awake() {
         UserController = registry->UserController;
     }
     // The battle's controllers, when the unit is made inside a battle; a builder may have set its own.
-    if (const GameController* game = GameController::Instance) {
-        if (SpawnController == nullptr) SpawnController = game->SpawnController;
-        if (EconomyController == nullptr) EconomyController = game->EconomyController;
-        if (CameraController == nullptr) CameraController = game->CameraController;
-        if (_worldController == nullptr) _worldController = game->WorldController;
+    if (const UnitBattle* battle = UnitBattle::Current) {
+        if (SpawnController == nullptr) SpawnController = battle->Spawner();
+        if (EconomyController == nullptr) EconomyController = battle->Economy();
+        if (CameraController == nullptr) CameraController = battle->Camera();
     }
-    subscriptions += WorldController::UnitUpgraded.Subscribe(
+    subscriptions += WorldEvents::UnitUpgraded.Subscribe(
         [this](int unitId, UpgradeType upgradeType) { OnUnitUpgraded(unitId, upgradeType); });
-    subscriptions += SpawnController::RunFailed.Subscribe([this] { OnEndRound(); });
+    subscriptions += SpawnEvents::RunFailed.Subscribe([this] { OnEndRound(); });
     subscriptions += EconomyController::GameSpeedChanged.Subscribe(
         [this](float gameSpeed) { OnGameSpeedChanged(gameSpeed); });
     subscriptions +=
-        GameController::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
+        BattleSession::StateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
 }
 
 void Character::OnDestroy() {
@@ -229,7 +229,7 @@ engine::Color Character::AwayColor() const {
         const int index = ((number - 1) % count + count) % count;
         return episodes[static_cast<std::size_t>(index)].EnemyColor;
     };
-    switch (GameController::GameType) {
+    switch (BattleSession::GameType) {
         case GameType::Default: {
             if (CreativeController != nullptr && CreativeController->IsColorChanged) {
                 return CreativeController->EnemyColor;

@@ -23,12 +23,11 @@ namespace game {
 
 struct UnitData;
 class AudioController;
-class CameraController;
+struct CameraView;
+class CharacterSpawner;
 class EconomyController;
 class GameResources;
-class SpawnController;
 class UserController;
-class WorldController;
 
 // What a unit sprite should look like; the renderer reads it, game code only sets it.
 struct CharacterSprite {
@@ -112,14 +111,13 @@ public:
 
     // Collaborators, taken at creation from the registry and the running battle; a unit made outside a
     // battle without an economy keeps the statistics it was given.
-    game::SpawnController* SpawnController = nullptr;
+    game::CharacterSpawner* SpawnController = nullptr;
     const CreativeLook* CreativeController = nullptr;
     const game::GameResources* GameResources = nullptr;
     game::UserController* UserController = nullptr;
     game::EconomyController* EconomyController = nullptr;
-    game::CameraController* CameraController = nullptr;
+    const game::CameraView* CameraController = nullptr;
     game::AudioController* AudioController = nullptr;
-    game::WorldController* _worldController = nullptr;
 
     // A unit of the player's army, as opposed to an enemy of the level.
     bool IsHome = false;

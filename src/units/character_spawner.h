@@ -19,6 +19,8 @@ public:
     virtual void DespawnCharacter(Character* character) = 0;
     virtual engine::GameObject* SpawnProjectile(const engine::Prefab& projectileTemplate) = 0;
     virtual void DespawnProjectile(engine::GameObject* projectile) = 0;
+    // The spawner's life, so a shot that outlives it can hold it in a handle.
+    virtual engine::LifeId GetLifeId() const = 0;
 };
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "units/healer_character.h"
 
-#include "battle/spawn_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/time.h"
+#include "units/character_spawner.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "battle/spawn_controller.h"
 #include "economy/catalogue_records.h"
 #include "engine/game_object.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/time.h"
+#include "units/character_spawner.h"
 #include "units/melee_character.h"
 #include "units/movement_states.h"
 #include "units/state_controller.h"

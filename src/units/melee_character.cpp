@@ -1,9 +1,9 @@
 #include "units/melee_character.h"
 
-#include "battle/spawn_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
+#include "units/character_spawner.h"
 #include "units/unit_helpers.h"
 #include "units/util_targeting.h"
 

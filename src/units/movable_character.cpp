@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/level_controller.h"
-#include "battle/spawn_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/animation.h"
 #include "engine/game_object.h"
@@ -12,6 +10,8 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "units/battle_events.h"
+#include "units/character_spawner.h"
 #include "units/movement_states.h"
 #include "units/shared_states.h"
 #include "units/state_controller.h"
@@ -28,7 +28,7 @@ constexpr float MIN_SQR_DIRECTION = 1e-10f;
 
 void MovableCharacter::Awake() {
     Character::Awake();
-    movableSubscriptions += LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
+    movableSubscriptions += LevelEvents::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
     Rigidbody = Object().GetComponent<engine::Rigidbody2D>();
     StateController = Object().GetComponent<game::StateController>();
     if (WeaponSpinners.empty()) WeaponSpinners = Object().GetComponentsInChildren<WeaponSpinner>(true);

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "battle/spawn_controller.h"
 #include "economy/catalogue_records.h"
 #include "economy/game_utilities.h"
 #include "engine/game_object.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/time.h"
+#include "units/character_spawner.h"
 #include "units/movable_character.h"
 #include "units/state_controller.h"
 #include "units/turn_towards.h"

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings_popup.h"
-#include "battle/game_controller.h"
-#include "battle/level_controller.h"
-#include "battle/spawn_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
 #include "engine/physics/collider_2d.h"
@@ -16,9 +12,13 @@
 #include "engine/time.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
+#include "shell/settings_popup_events.h"
+#include "units/battle_events.h"
 #include "units/character.h"
+#include "units/character_spawner.h"
 #include "units/movable_character.h"
 #include "units/projectile_effect.h"
+#include "units/unit_battle.h"
 #include "units/unit_helpers.h"
 #include "units/util_targeting.h"
 
@@ -37,8 +37,8 @@ void Projectile::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance) {
         if (UserController == nullptr) UserController = registry->UserController;
     }
-    if (const GameController* game = GameController::Instance) {
-        if (SpawnController == nullptr) SpawnController = game->SpawnController;
+    if (const UnitBattle* battle = UnitBattle::Current) {
+        if (SpawnController == nullptr) SpawnController = battle->Spawner();
     }
     IsAreaDamage = false;
     _characterIds.clear();
@@ -50,9 +50,9 @@ void Projectile::Awake() {
     _baseColors.clear();
     for (const ProjectileSprite& sprite : SpriteRenderers) _baseColors.push_back(sprite.Color);
 
-    subscriptions += LevelController::LevelCompleted.Subscribe([this] { OnLevelEnded(); });
-    subscriptions += SpawnController::RunFailed.Subscribe([this] { OnLevelEnded(); });
-    subscriptions += SettingsPopup::SettingsChanged.Subscribe([this] { OnSettingsChanged(); });
+    subscriptions += LevelEvents::LevelCompleted.Subscribe([this] { OnLevelEnded(); });
+    subscriptions += SpawnEvents::RunFailed.Subscribe([this] { OnLevelEnded(); });
+    subscriptions += SettingsPopupEvents::SettingsChanged.Subscribe([this] { OnSettingsChanged(); });
     ShowTrail(IsEffectsEnabled());
 }
 
@@ -197,7 +197,7 @@ void Projectile::ReleaseObject(engine::GameObject* object) {
     ReleasePooledObject(Pool, SpawnController, object);
 }
 
-void ReleasePooledObject(engine::ObjectPool* pool, game::SpawnController* spawner,
+void ReleasePooledObject(engine::ObjectPool* pool, game::CharacterSpawner* spawner,
                          engine::GameObject* object) {
     if (object == nullptr) return;
     if (pool != nullptr) {
@@ -217,7 +217,7 @@ void ReleasePooledObject(engine::ObjectPool* pool, game::SpawnController* spawne
 const std::vector<engine::Handle<Character>>* Projectile::OppositeCharacters() const {
     const Character* shooter = Shooter();
     if (shooter == nullptr) return nullptr;
-    game::SpawnController* spawner = shooter->SpawnController ? shooter->SpawnController : SpawnController;
+    game::CharacterSpawner* spawner = shooter->SpawnController ? shooter->SpawnController : SpawnController;
     return spawner ? &spawner->GetOppositeCharacters(shooter->IsHome) : nullptr;
 }
 
@@ -231,8 +231,9 @@ void Projectile::ShowRenderer(bool show) {
 }
 
 float Projectile::GameSpeed() const {
-    const GameController* game = GameController::Instance;
-    return game && game->EconomyController ? game->EconomyController->GameSpeed : 1.0f;
+    const UnitBattle* battle = UnitBattle::Current;
+    const game::EconomyController* economy = battle ? battle->Economy() : nullptr;
+    return economy ? economy->GameSpeed : 1.0f;
 }
 
 bool Projectile::IsOpponent(const Character* unit) const {

@@ -22,7 +22,7 @@ namespace game {
 
 class Character;
 class ProjectileEffect;
-class SpawnController;
+class CharacterSpawner;
 class UserController;
 
 // What a projectile sprite should look like; the renderer reads it, game code only sets it.
@@ -61,7 +61,7 @@ public:
 };
 
 // Gives a pooled object back: to `pool` when there is one, else to the battle's spawner.
-void ReleasePooledObject(engine::ObjectPool* pool, game::SpawnController* spawner,
+void ReleasePooledObject(engine::ObjectPool* pool, game::CharacterSpawner* spawner,
                          engine::GameObject* object);
 
 // A pooled battle object launched by a shooter; it deals damage on the shooter's behalf. The kinds differ
@@ -95,7 +95,7 @@ public:
 
     // Where the projectile goes back to. Left empty it is given back through the battle's spawner.
     engine::ObjectPool* Pool = nullptr;
-    game::SpawnController* SpawnController = nullptr;
+    game::CharacterSpawner* SpawnController = nullptr;
     game::UserController* UserController = nullptr;
 
     void Awake() override;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "battle/spawn_controller.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
+#include "units/character_spawner.h"
 #include "units/projectile.h"
 
 namespace game {
@@ -19,7 +19,8 @@ void ProjectileEffect::Stop() {
     isPlaying = false;
 }
 
-void ProjectileEffect::ReturnAfter(double seconds, engine::ObjectPool* pool, game::SpawnController* spawner) {
+void ProjectileEffect::ReturnAfter(double seconds, engine::ObjectPool* pool,
+                                   game::CharacterSpawner* spawner) {
     returnAt = engine::Time::GameTime() + seconds;
     returnPool = pool;
     returnSpawner = spawner;

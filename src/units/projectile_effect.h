@@ -7,7 +7,7 @@
 
 namespace game {
 
-class SpawnController;
+class CharacterSpawner;
 
 // A particle burst or flame of a projectile. Only what the game decides is state here (start speed,
 // simulation speed, colour, looping, playing); the renderer draws it from these.
@@ -30,7 +30,7 @@ public:
     void Play();
     void Stop();
     // Lets a burst finish after its projectile is gone, then hands the effect to `release`.
-    void ReturnAfter(double seconds, engine::ObjectPool* pool, game::SpawnController* spawner);
+    void ReturnAfter(double seconds, engine::ObjectPool* pool, game::CharacterSpawner* spawner);
 
     void OnSpawn() override;
     void OnDespawn() override;
@@ -39,7 +39,7 @@ public:
 private:
     double returnAt = -1.0;
     engine::ObjectPool* returnPool = nullptr;
-    engine::Handle<game::SpawnController> returnSpawner;
+    engine::Handle<game::CharacterSpawner> returnSpawner;
     bool isPlaying = false;
     int playCount = 0;
     double playedAt = 0.0;

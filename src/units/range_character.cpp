@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "battle/spawn_controller.h"
 #include "economy/catalogue_records.h"
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
 #include "engine/time.h"
+#include "units/character_spawner.h"
 #include "units/projectile_bomb.h"
 #include "units/projectile_scorpion.h"
 #include "units/projectile_spear.h"

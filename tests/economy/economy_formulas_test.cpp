@@ -10,7 +10,6 @@
 #include "app/app_scenes.h"
 #include "app/menu_scene_controller.h"
 #include "battle/battle_fixture.h"
-#include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/config_controller.h"
 #include "economy/crown_multiplier_countdown.h"
@@ -20,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/battle_session.h"
 #include "shell/controller_manager.h"
 #include "shell/scene_names.h"
 #include "support/game_statics.h"
@@ -104,14 +104,9 @@ protected:
 
     // The economy initialised for a run of `type` whose run state is at `level`.
     EconomyController& Run(GameType type, int level) {
-        if (game == nullptr) {
-            game = engine->CreateObject("GameController")->AddComponent<game::GameController>();
-            game->WorldController =
-                engine->CreateObject("WorldController")->AddComponent<game::WorldController>();
-        }
-        game->WorldController->WorldModel.Level = level;
-        game::GameController::GameType = type;
-        Economy().Init(game);
+        game::BattleSession::GameType = type;
+        Economy().Init();
+        Economy().Sources.GetRunLevel = [level] { return level; };
         return Economy();
     }
 
@@ -124,7 +119,6 @@ protected:
     std::unique_ptr<engine::Engine> engine;
     game::ControllerManager* registry = nullptr;
     EconomyController* economy = nullptr;
-    game::GameController* game = nullptr;
 };
 
 TEST_F(EconomyFormulas, UpgradeCostsGrowByLevelAndByArmyOrderAndFallByTheWorkshopDecrease) {
