@@ -13,6 +13,8 @@
 #include "battle/episode_popup.h"
 #include "battle/gameplay_scene.h"
 #include "battle/resume_popup.h"
+#include "battle/roster/unit_popup.h"
+#include "battle/roster/unlock_unit_popup.h"
 #include "battle/tier_popup.h"
 #include "economy/config_controller.h"
 #include "economy/game_resources.h"
@@ -29,8 +31,6 @@
 #include "shell/pw_popup_controller.h"
 #include "shell/scene_loading_controller.h"
 #include "shell/scene_names.h"
-#include "units/unit_popup.h"
-#include "units/unlock_unit_popup.h"
 
 namespace game {
 namespace {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "battle/game_controller.h"
+#include "battle/roster/army_page_ui.h"
+#include "battle/roster/upgrade_button_ui.h"
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
 #include "economy/config_controller.h"
@@ -20,9 +22,7 @@
 #include "shell/popup.h"
 #include "shell/pw_popup_controller.h"
 #include "shell/scene_names.h"
-#include "units/army_page_ui.h"
 #include "units/character.h"
-#include "units/upgrade_button_ui.h"
 
 namespace game {
 namespace {

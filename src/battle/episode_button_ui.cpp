@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/menu_scene_controller.h"
 #include "battle/choice_button_layout.h"
 #include "battle/episode_popup.h"
 #include "economy/config_controller.h"
@@ -35,7 +34,8 @@ void EpisodeButtonUI::Init() {
         gameResources = registry->GameResources;
         if (registry->ConfigController) tierLoop = registry->ConfigController->IsTierLoopEnabled;
     }
-    if (!Economy && MenuSceneController::Instance) Economy = MenuSceneController::Instance->EconomyController;
+    // The menu scene's own economy prices the episodes.
+    if (!Economy) Economy = Object().Owner().FindComponent<EconomyController>();
     Object().SetActive(!tierLoop);
     Refresh();
 }

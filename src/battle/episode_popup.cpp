@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "app/menu_scene_controller.h"
 #include "economy/economy_controller.h"
 #include "economy/game_resources.h"
+#include "engine/engine.h"
 #include "profile/user_controller.h"
 
 namespace game {
@@ -23,7 +23,8 @@ std::string EpisodePopup::SpriteOf(const GameResources* resources, int episode) 
 }
 
 void EpisodePopup::OnInit() {
-    if (!Economy && MenuSceneController::Instance) Economy = MenuSceneController::Instance->EconomyController;
+    // The menu scene's own economy prices the episodes.
+    if (!Economy) Economy = Object().Owner().FindComponent<EconomyController>();
 }
 
 int EpisodePopup::CurrentChoice() const {

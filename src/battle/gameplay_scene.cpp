@@ -9,6 +9,8 @@
 #include "battle/hp_parent_ui.h"
 #include "battle/level_controller.h"
 #include "battle/physics_controller.h"
+#include "battle/roster/army_page_builder.h"
+#include "battle/roster/army_page_ui.h"
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
@@ -19,8 +21,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "units/army_page_builder.h"
-#include "units/army_page_ui.h"
 
 namespace game {
 namespace {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/character_factory.h"
 #include "economy/game_resources.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "shell/controller_manager.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 
 namespace game::level_generation {
 namespace {

@@ -4,9 +4,7 @@
 #include <optional>
 
 #include "analytics/game_events.h"
-#include "app/settings_popup.h"
 #include "battle/camera_controller.h"
-#include "battle/character_factory.h"
 #include "battle/game_controller.h"
 #include "battle/level.h"
 #include "battle/level_controller.h"
@@ -19,7 +17,9 @@
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
 #include "shell/pw_popup_controller.h"
+#include "shell/settings_popup_events.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 #include "units/movable_character.h"
 
 namespace game {
@@ -51,7 +51,8 @@ void SpawnController::Awake() {
     }
     subscriptions += Character::CharacterDied.Subscribe([this](Character* c) { OnCharacterDied(c); });
     subscriptions += LevelController::LevelLoaded.Subscribe([this] { OnLevelLoaded(); });
-    subscriptions += SettingsPopup::EndRoundButtonClicked.Subscribe([this] { EndRoundButtonClicked(); });
+    subscriptions +=
+        SettingsPopupEvents::EndRoundButtonClicked.Subscribe([this] { EndRoundButtonClicked(); });
 }
 
 void SpawnController::OnDestroy() {

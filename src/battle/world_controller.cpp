@@ -5,6 +5,7 @@
 #include "analytics/game_events.h"
 #include "battle/game_controller.h"
 #include "battle/level_controller.h"
+#include "battle/roster/upgrade_button_ui.h"
 #include "economy/catalogue_records.h"
 #include "economy/economy_controller.h"
 #include "economy/game_utilities.h"
@@ -18,7 +19,6 @@
 #include "shell/controller_manager.h"
 #include "units/character.h"
 #include "units/tank_character.h"
-#include "units/upgrade_button_ui.h"
 
 namespace game {
 namespace {

@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "battle/character_factory.h"
 #include "economy/catalogue_records.h"
 #include "engine/engine.h"
 #include "units/attack_clip_player.h"
+#include "units/character_factory.h"
 #include "units/healer_character.h"
 #include "units/minigun_character.h"
 #include "units/range_character.h"

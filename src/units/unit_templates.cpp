@@ -4,12 +4,12 @@
 
 #include <unordered_map>
 
-#include "battle/character_factory.h"
 #include "engine/engine.h"
 #include "units/attack_clip_player.h"
 #include "units/axe_character.h"
 #include "units/blade_character.h"
 #include "units/brick_character.h"
+#include "units/character_factory.h"
 #include "units/melee_character.h"
 #include "units/melee_controllers.h"
 #include "units/tank_character.h"

@@ -11,6 +11,8 @@
 
 #include "app/game_app.h"
 #include "battle/game_controller.h"
+#include "battle/roster/army_page_ui.h"
+#include "battle/roster/upgrade_button_ui.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/preferences.h"
@@ -20,8 +22,6 @@
 #include "shell/controller_manager.h"
 #include "shell/scene_names.h"
 #include "support/game_statics.h"
-#include "units/army_page_ui.h"
-#include "units/upgrade_button_ui.h"
 
 namespace {
 

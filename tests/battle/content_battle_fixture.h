@@ -7,9 +7,9 @@
 
 #include "app/game_content.h"
 #include "battle/battle_fixture.h"
-#include "battle/character_factory.h"
 #include "economy/game_resources.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 
 namespace battle_test {
 

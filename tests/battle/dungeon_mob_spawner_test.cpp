@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/character_factory.h"
 #include "battle/dungeon_mob_spawner.h"
 #include "battle_fixture.h"
 #include "economy/game_resources.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 
 namespace {
 

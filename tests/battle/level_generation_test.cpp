@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "battle/character_factory.h"
 #include "battle/dungeon_mob_spawner.h"
 #include "battle/level_generation.h"
 #include "battle_fixture.h"
 #include "economy/game_resources.h"
 #include "engine/log.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 
 namespace {
 

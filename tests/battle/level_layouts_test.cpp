@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "battle/camera_controller.h"
-#include "battle/character_factory.h"
 #include "battle/level.h"
 #include "battle/level_layouts.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 
 namespace {
 

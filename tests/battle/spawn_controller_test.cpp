@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/character_factory.h"
 #include "battle_fixture.h"
 #include "economy/game_resources.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 
 namespace {
 

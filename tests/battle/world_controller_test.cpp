@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/character_factory.h"
 #include "battle_fixture.h"
 #include "economy/catalogue_loader.h"
 #include "economy/catalogue_records.h"
@@ -20,6 +19,7 @@
 #include "platform/build_secrets.h"
 #include "platform/crypto.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 
 namespace {
 

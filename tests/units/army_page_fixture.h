@@ -9,7 +9,13 @@
 #include <vector>
 
 #include "battle/battle_fixture.h"
-#include "battle/character_factory.h"
+#include "battle/roster/army_page_builder.h"
+#include "battle/roster/army_page_ui.h"
+#include "battle/roster/unit_popup.h"
+#include "battle/roster/unit_tab_bar.h"
+#include "battle/roster/unit_ui.h"
+#include "battle/roster/unlock_unit_popup.h"
+#include "battle/roster/upgrade_button_ui.h"
 #include "economy/catalogue_loader.h"
 #include "economy/catalogue_records.h"
 #include "economy/game_resources.h"
@@ -17,14 +23,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_text.h"
-#include "units/army_page_builder.h"
-#include "units/army_page_ui.h"
 #include "units/character.h"
-#include "units/unit_popup.h"
-#include "units/unit_tab_bar.h"
-#include "units/unit_ui.h"
-#include "units/unlock_unit_popup.h"
-#include "units/upgrade_button_ui.h"
+#include "units/character_factory.h"
 
 namespace army_test {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/roster/unit_ui.h"
+#include "battle/roster/unlock_unit_ui.h"
 #include "economy/game_utilities.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_rect.h"
@@ -9,8 +11,6 @@
 #include "platform/build_secrets.h"
 #include "platform/crypto.h"
 #include "units/army_page_fixture.h"
-#include "units/unit_ui.h"
-#include "units/unlock_unit_ui.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "battle/content_battle_fixture.h"
+#include "battle/roster/upgrade_button_ui.h"
 #include "units/character.h"
 #include "units/movable_character.h"
 #include "units/state_controller.h"
-#include "units/upgrade_button_ui.h"
 
 namespace {
 

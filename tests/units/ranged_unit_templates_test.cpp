@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/character_factory.h"
 #include "economy/catalogue_records.h"
 #include "economy/game_resources.h"
 #include "engine/animation.h"
@@ -18,6 +17,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "support/game_statics.h"
+#include "units/character_factory.h"
 #include "units/healer_character.h"
 #include "units/minigun_character.h"
 #include "units/projectile_templates.h"

@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/character_factory.h"
 #include "economy/game_resources.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -21,6 +20,7 @@
 #include "units/axe_character.h"
 #include "units/blade_character.h"
 #include "units/character.h"
+#include "units/character_factory.h"
 #include "units/melee_character.h"
 #include "units/movable_character.h"
 #include "units/state_controller.h"

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <set>
 
+#include "battle/roster/lucky_unit_element_ui.h"
+#include "battle/roster/unlock_unit_ui.h"
 #include "engine/crash_log.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/build_secrets.h"
 #include "platform/crypto.h"
 #include "units/army_page_fixture.h"
-#include "units/lucky_unit_element_ui.h"
-#include "units/unlock_unit_ui.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
-#include "units/army_page_builder.h"
+#include "battle/roster/army_page_builder.h"
 
 #include <array>
 #include <string>
 
+#include "battle/roster/army_page_ui.h"
+#include "battle/roster/unit_ui.h"
+#include "battle/roster/upgrade_button_ui.h"
 #include "economy/catalogue_types.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_builder.h"
@@ -12,9 +15,6 @@
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
 #include "shell/press_button_ui.h"
-#include "units/army_page_ui.h"
-#include "units/unit_ui.h"
-#include "units/upgrade_button_ui.h"
 
 namespace game {
 namespace {

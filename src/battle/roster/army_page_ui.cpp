@@ -1,4 +1,4 @@
-#include "units/army_page_ui.h"
+#include "battle/roster/army_page_ui.h"
 
 #include <fmt/format.h>
 
@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "battle/game_controller.h"
+#include "battle/roster/unit_ui.h"
+#include "battle/roster/unlock_unit_popup.h"
 #include "battle/world_controller.h"
 #include "economy/catalogue_types.h"
 #include "economy/economy_controller.h"
@@ -20,8 +22,6 @@
 #include "shell/controller_manager.h"
 #include "shell/pw_popup_controller.h"
 #include "units/character.h"
-#include "units/unit_ui.h"
-#include "units/unlock_unit_popup.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "units/unlock_unit_ui.h"
+#include "battle/roster/unlock_unit_ui.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,11 @@
-#include "units/unlock_unit_popup.h"
+#include "battle/roster/unlock_unit_popup.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "battle/game_controller.h"
+#include "battle/roster/lucky_unit_element_ui.h"
+#include "battle/roster/unlock_unit_ui.h"
 #include "battle/world_controller.h"
 #include "economy/catalogue_types.h"
 #include "economy/game_utilities.h"
@@ -17,8 +19,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "units/lucky_unit_element_ui.h"
-#include "units/unlock_unit_ui.h"
 
 namespace game {
 

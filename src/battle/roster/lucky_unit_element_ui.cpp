@@ -1,4 +1,4 @@
-#include "units/lucky_unit_element_ui.h"
+#include "battle/roster/lucky_unit_element_ui.h"
 
 #include "economy/catalogue_records.h"
 #include "economy/game_resources.h"

@@ -1,4 +1,4 @@
-#include "units/unit_popup.h"
+#include "battle/roster/unit_popup.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,11 @@
-#include "units/upgrade_button_ui.h"
+#include "battle/roster/upgrade_button_ui.h"
 
 #include <fmt/format.h>
 
 #include <cstddef>
 
 #include "battle/game_controller.h"
+#include "battle/roster/army_page_ui.h"
 #include "battle/spawn_controller.h"
 #include "battle/world_controller.h"
 #include "economy/economy_controller.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "shell/press_button_ui.h"
-#include "units/army_page_ui.h"
 #include "units/character.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "units/unit_tab_bar.h"
+#include "battle/roster/unit_tab_bar.h"
 
 #include <algorithm>
 

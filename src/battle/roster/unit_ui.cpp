@@ -1,7 +1,9 @@
-#include "units/unit_ui.h"
+#include "battle/roster/unit_ui.h"
 
 #include <fmt/format.h>
 
+#include "battle/roster/unit_popup.h"
+#include "battle/roster/upgrade_button_ui.h"
 #include "economy/catalogue_records.h"
 #include "economy/game_resources.h"
 #include "engine/game_object.h"
@@ -10,8 +12,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "shell/controller_manager.h"
-#include "units/unit_popup.h"
-#include "units/upgrade_button_ui.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "battle/character_factory.h"
+#include "units/character_factory.h"
 
 #include <unordered_map>
 #include <utility>
