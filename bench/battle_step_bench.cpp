@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/app_scenes.h"
-#include "app/game_content.h"
 #include "battle/camera_controller.h"
+#include "battle/game_content.h"
 #include "battle/game_controller.h"
 #include "battle/gameplay_scene.h"
 #include "battle/level.h"

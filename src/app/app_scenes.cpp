@@ -1,8 +1,8 @@
 #include "app/app_scenes.h"
 
+#include "battle/battle_registry.h"
+
 #include "analytics/analytics_controller.h"
-#include "app/device_services.h"
-#include "app/game_content.h"
 #include "app/loading_ui.h"
 #include "app/menu_scene.h"
 #include "app/menu_settings_popup.h"
@@ -11,6 +11,7 @@
 #include "app/starter_scene_controller.h"
 #include "battle/end_game_popup.h"
 #include "battle/episode_popup.h"
+#include "battle/game_content.h"
 #include "battle/gameplay_scene.h"
 #include "battle/resume_popup.h"
 #include "battle/roster/unit_popup.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
+#include "shell/device_services.h"
 #include "shell/launch_options.h"
 #include "shell/pw_popup_controller.h"
 #include "shell/scene_loading_controller.h"
@@ -34,27 +36,6 @@
 
 namespace game {
 namespace {
-
-// Canvas layers: battle and menus below, popups above them, the scene fade above everything.
-constexpr int POPUP_CANVAS_ORDER = 100;
-constexpr int FADE_CANVAS_ORDER = 1000;
-
-engine::GameObject* CreateCanvas(engine::Engine& engine, const char* name, int sortingOrder,
-                                 engine::GameObject* parent = nullptr) {
-    engine::GameObject* canvas = engine.CreateObject(name, parent);
-    canvas->AddComponent<engine::UiCanvas>()->SortingOrder = sortingOrder;
-    canvas->AddComponent<engine::UiRect>()->StretchToParent();
-    return canvas;
-}
-
-engine::UiImage* CreateFullScreenImage(engine::Engine& engine, const char* name, engine::GameObject* parent,
-                                       engine::Color color) {
-    engine::GameObject* object = engine.CreateObject(name, parent);
-    object->AddComponent<engine::UiRect>()->StretchToParent();
-    auto* image = object->AddComponent<engine::UiImage>();
-    image->Color = color;
-    return image;
-}
 
 engine::UiText* CreateText(engine::Engine& engine, const char* name, engine::GameObject* parent,
                            const char* text, float fontSize, engine::Vec2 anchor, engine::Vec2 size) {
@@ -71,56 +52,13 @@ engine::UiText* CreateText(engine::Engine& engine, const char* name, engine::Gam
 }  // namespace
 
 engine::GameObject* CreateControllerRegistry(engine::Engine& engine) {
-    engine::GameObject* root = engine.CreateObject("ControllerManager");
-    auto* registry = root->AddComponent<ControllerManager>();
-    if (registry->IsDestroyed()) return root;  // a registry already serves this process
-
-    registry->AnalyticsController =
-        engine.CreateObject("AnalyticsController", root)->AddComponent<AnalyticsController>();
-    registry->UserController = engine.CreateObject("UserController", root)->AddComponent<UserController>();
-    registry->ConfigController = engine.CreateObject("ConfigController", root)
-                                     ->AddComponentWith<ConfigController>([](ConfigController& config) {
-                                         const auto& contentDir = LaunchOptions::Current().contentDir;
-                                         if (!contentDir.empty())
-                                             config.DefaultsFile =
-                                                 contentDir / ConfigController::DEFAULTS_FILE;
-                                     });
-
-    engine::GameObject* fadeCanvas = CreateCanvas(engine, "SceneLoadingController", FADE_CANVAS_ORDER, root);
-    auto* loader = fadeCanvas->AddComponent<SceneLoadingController>();
-    loader->DarkImage = CreateFullScreenImage(engine, "SceneFade", fadeCanvas, loader->darkColor);
-    loader->DarkImage->Object().SetActive(false);
-    registry->SceneLoadingController = loader;
-
-    const DeviceServices devices = AddDeviceServices(*root);
-    registry->AudioController = devices.AudioController;
-    registry->VibrationController = devices.VibrationController;
-    registry->NotificationController = devices.NotificationController;
-    registry->CountryFlagController = devices.CountryFlagController;
-
-    engine::GameObject* popupCanvas = CreateCanvas(engine, "PopupController", POPUP_CANVAS_ORDER, root);
-    auto* popups = popupCanvas->AddComponentWith<PWPopupController>([&](PWPopupController& p) {
-        p.PopupCanvas = popupCanvas;
-        p.DarkImage = CreateFullScreenImage(engine, "PopupDarkImage", popupCanvas, {0.0f, 0.0f, 0.0f, 0.0f});
-        p.DarkImage->Object().AddComponent<engine::UiButton>();
-        p.DarkImage->Object().SetActive(false);
-        p.RateUsPopup = RateUsPopup::Template();
-        p.EndGamePopup = EndGamePopup::Template();
-        p.ResumePopup = ResumePopup::Template();
-        p.EpisodePopup = EpisodePopup::Template();
-        p.TierPopup = TierPopup::Template();
-        p.UnitPopup = UnitPopup::Template();
-        p.UnlockBallPopup = UnlockUnitPopup::Template();
-        p.SettingsPopup = SettingsPopup::Template();
-        p.MenuSettingsPopup = MenuSettingsPopup::Template();
-    });
-    registry->PopupController = popups;
-
-    registry->GameResources = engine.CreateObject("GameResources", root)->AddComponent<GameResources>();
-    if (const Catalogue* catalogue = GameContent::LoadedCatalogue()) {
-        std::string error;
-        registry->GameResources->SetCatalogue(*catalogue, error);
-    }
+    engine::GameObject* root = CreateBattleRegistry(engine);
+    ControllerManager* registry = ControllerManager::Instance;
+    if (registry == nullptr || &registry->Object() != root) return root;  // a registry already serves
+    PWPopupController& popups = *registry->PopupController;
+    popups.RateUsPopup = RateUsPopup::Template();
+    popups.SettingsPopup = SettingsPopup::Template();
+    popups.MenuSettingsPopup = MenuSettingsPopup::Template();
     return root;
 }
 

@@ -6,10 +6,10 @@
 
 #include "app/app_scenes.h"
 #include "app/autoplay_bot.h"
-#include "app/game_content.h"
 #include "app/game_settings.h"
 #include "app/quit_signal.h"
 #include "app/settings_popup.h"
+#include "battle/game_content.h"
 #include "battle/game_controller.h"
 #include "engine/crash_log.h"
 #include "engine/input.h"

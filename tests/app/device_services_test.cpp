@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/country_flag_controller.h"
-#include "app/device_services.h"
-#include "app/notification_controller.h"
 #include "engine/audio.h"
 #include "engine/audio_source.h"
 #include "engine/engine.h"
@@ -17,6 +14,9 @@
 #include "engine/time.h"
 #include "platform/haptics.h"
 #include "shell/audio_controller.h"
+#include "shell/country_flag_controller.h"
+#include "shell/device_services.h"
+#include "shell/notification_controller.h"
 #include "shell/vibration_controller.h"
 #include "support/game_statics.h"
 

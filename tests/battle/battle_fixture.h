@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analytics/game_events.h"
-#include "app/app_scenes.h"
+#include "battle/battle_registry.h"
 #include "battle/camera_controller.h"
 #include "battle/end_game_popup.h"
 #include "battle/game_controller.h"
@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         ResetBattleStatics();
         engine = std::make_unique<engine::Engine>();
-        game::CreateControllerRegistry(*engine);
+        game::CreateBattleRegistry(*engine);
         ASSERT_NE(game::ControllerManager::Instance, nullptr);
         User().InitUser();
         engine::Random::InitState(7);

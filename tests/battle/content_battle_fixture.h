@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_content.h"
 #include "battle/battle_fixture.h"
+#include "battle/game_content.h"
 #include "economy/game_resources.h"
 #include "units/character.h"
 #include "units/character_factory.h"

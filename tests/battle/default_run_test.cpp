@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/game_content.h"
 #include "battle/battle_fixture.h"
+#include "battle/game_content.h"
 #include "economy/game_resources.h"
 #include "economy/methods.h"
 #include "engine/ui/ui_query.h"

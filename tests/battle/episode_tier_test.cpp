@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/app_scenes.h"
+#include "battle/battle_registry.h"
 #include "battle/choice_button_layout.h"
 #include "battle/episode_button_ui.h"
 #include "battle/episode_popup.h"
@@ -36,7 +36,7 @@ protected:
         test::ResetGameStatics();
         TierPopup::ResetStatics();
         engine = std::make_unique<engine::Engine>();
-        game::CreateControllerRegistry(*engine);
+        game::CreateBattleRegistry(*engine);
         User().InitUser();
         Registry().PopupController->EpisodePopup = EpisodePopup::Template();
         Registry().PopupController->TierPopup = TierPopup::Template();

@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "analytics/analytics_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/remote_config.h"
+#include "shell/remote_config_events.h"
 #include "support/game_statics.h"
 
 namespace game {
@@ -68,7 +68,7 @@ protected:
         engine->Step();
         ASSERT_EQ(outcome, platform::FetchOutcome::Success);
         ASSERT_TRUE(service.Activate());
-        AnalyticsController::RemoteConfigReady.Raise(true);
+        RemoteConfigEvents::RemoteConfigReady.Raise(true);
     }
 
     std::filesystem::path WriteFile(const std::string& text) {
@@ -156,8 +156,9 @@ TEST_F(ConfigControllerTest, ShippedDefaultsFileTunesTheSwitchesWithoutComplaint
     EXPECT_EQ(config.IsRemoveAdsEnabled, shipped.at("RMV_ADS_KEY").get<bool>());
     EXPECT_EQ(config.IsTierLoopEnabled, shipped.at("TIER_LOOP_KEY").get<bool>());
     // The tuned switch is what the service is handed as its default.
-    EXPECT_EQ(config.RemoteConfigDefaultsDictionary[25],
-              (std::pair<std::string, ConfigValue>{"ONBOARDING_KEY", shipped.at("ONBOARDING_KEY").get<bool>()}));
+    EXPECT_EQ(
+        config.RemoteConfigDefaultsDictionary[25],
+        (std::pair<std::string, ConfigValue>{"ONBOARDING_KEY", shipped.at("ONBOARDING_KEY").get<bool>()}));
 }
 
 TEST_F(ConfigControllerTest, DefaultsFileCanTuneAnyKeyIncludingTheDifficultyTable) {
@@ -230,7 +231,7 @@ TEST_F(ConfigControllerTest, ReadyEventCopiesTheValuesInForceIntoTheFields) {
     platform::RemoteConfig::Instance().Fetch([](platform::FetchOutcome) {});
     engine->Step();
     ASSERT_TRUE(platform::RemoteConfig::Instance().Activate());
-    AnalyticsController::RemoteConfigReady.Raise(false);
+    RemoteConfigEvents::RemoteConfigReady.Raise(false);
     EXPECT_FALSE(config.IsTierLoopEnabled);
     EXPECT_EQ(config.EpisodeGrowthFactor, 1.4f) << "no longer fetched: the default is in force again";
 }
@@ -360,11 +361,11 @@ TEST(DifficultyJSONText, OnlyWellFormedTablesWithPositiveFactorsParse) {
 
 TEST_F(ConfigControllerTest, DestroyedControllerNoLongerListensToTheReadyEvent) {
     ConfigController* config = Create();
-    EXPECT_EQ(AnalyticsController::RemoteConfigReady.SubscriberCount(), 1u);
+    EXPECT_EQ(RemoteConfigEvents::RemoteConfigReady.SubscriberCount(), 1u);
     engine->Destroy(&config->Object());
     engine->Step();
-    EXPECT_EQ(AnalyticsController::RemoteConfigReady.SubscriberCount(), 0u);
-    AnalyticsController::RemoteConfigReady.Raise(true);
+    EXPECT_EQ(RemoteConfigEvents::RemoteConfigReady.SubscriberCount(), 0u);
+    RemoteConfigEvents::RemoteConfigReady.Raise(true);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/camera_controller.h"
 #include "economy/game_utilities.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "platform/crypto.h"
+#include "shell/camera_view.h"
 
 namespace game {
 namespace {
@@ -197,7 +197,7 @@ TEST_F(WorkshopGroups, NextIsTheFirstLockedOneThatIsNotFree) {
 // --- Camera and hierarchy ------------------------------------------------------------------------------
 
 TEST(DungeonEnemyInsideCamera, WholeCircleStrictlyInside) {
-    CameraController camera;
+    CameraView camera;
     camera.BottomLeftWorldPosition = {-4, -5};
     camera.BottomRightWorldPosition = {4, -5};
     camera.TopLeftWorldPosition = {-4, 5};

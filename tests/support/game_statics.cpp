@@ -2,7 +2,6 @@
 
 #include "analytics/analytics_controller.h"
 #include "analytics/game_events.h"
-#include "app/game_content.h"
 #include "app/game_settings.h"
 #include "app/menu_scene_controller.h"
 #include "app/settings_popup.h"
@@ -11,6 +10,7 @@
 #include "battle/advert_source.h"
 #include "battle/dungeon_mob_spawner.h"
 #include "battle/end_game_popup.h"
+#include "battle/game_content.h"
 #include "battle/game_controller.h"
 #include "battle/level.h"
 #include "battle/level_controller.h"

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "battle/game_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/random.h"
+#include "shell/battle_session.h"
 #include "support/game_statics.h"
 #include "units/unit_helpers.h"
 
@@ -200,11 +200,11 @@ TEST_F(CharacterTest, HomeUnitsRegenerateUpToFullHealthUnlessPaused) {
         engine.Step();  // a new component first updates on the frame after it was added
         unit->Health = c.health;
         unit->HealthRegen = 10;
-        game::GameController::StateChanged.Raise(c.paused ? game::GameState::Paused
-                                                          : game::GameState::Playing);
+        game::BattleSession::StateChanged.Raise(c.paused ? game::GameState::Paused
+                                                         : game::GameState::Playing);
         engine.RunFrames(60);
         EXPECT_NEAR(unit->Health.ToDouble(), c.after, 1e-3);
-        game::GameController::StateChanged.Raise(game::GameState::Playing);
+        game::BattleSession::StateChanged.Raise(game::GameState::Playing);
         engine.Destroy(&unit->Object());
     }
 }

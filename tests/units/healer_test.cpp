@@ -4,10 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "battle/level.h"
-#include "battle/level_controller.h"
-#include "battle/level_layouts.h"
-#include "battle/spawn_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -16,12 +12,12 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "support/game_statics.h"
-#include "units/empty_level.h"
 #include "units/heal_state.h"
 #include "units/healer_character.h"
 #include "units/movement_states.h"
 #include "units/ranged_controllers.h"
 #include "units/state_controller.h"
+#include "units/test_spawner.h"
 
 namespace {
 
@@ -47,7 +43,6 @@ protected:
         engine::Random::InitState(3);
         const units_test::EmptyLevel level = units_test::EmptyLevel::Create(engine);
         economy = level.economy;
-        levelController = level.levelController;
         spawner = level.spawner;
         engine.Tick(FRAME);
     }
@@ -76,7 +71,7 @@ protected:
         if (isHome) {
             spawner->HomeCharacters.emplace_back(unit);
         } else {
-            levelController->Level()->Characters.emplace_back(unit);
+            spawner->Enemies.emplace_back(unit);
         }
         return unit;
     }
@@ -100,8 +95,7 @@ protected:
 
     engine::Engine engine{Config()};
     game::EconomyController* economy = nullptr;
-    game::LevelController* levelController = nullptr;
-    game::SpawnController* spawner = nullptr;
+    units_test::TestSpawner* spawner = nullptr;
 };
 
 TEST_F(HealerTest, TwoHealersNeverClaimOneUnitAndAFullUnitIsTakenWhenAllAreFull) {

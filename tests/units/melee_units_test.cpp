@@ -4,10 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/level.h"
-#include "battle/level_controller.h"
-#include "battle/level_layouts.h"
-#include "battle/spawn_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -21,13 +17,13 @@
 #include "units/axe_character.h"
 #include "units/blade_character.h"
 #include "units/brick_character.h"
-#include "units/empty_level.h"
 #include "units/melee_attack_state.h"
 #include "units/melee_character.h"
 #include "units/melee_controllers.h"
 #include "units/movement_states.h"
 #include "units/shared_states.h"
 #include "units/tank_character.h"
+#include "units/test_spawner.h"
 #include "units/unarmed_character.h"
 
 namespace {
@@ -51,7 +47,6 @@ protected:
         engine::Random::InitState(5);
         const units_test::EmptyLevel level = units_test::EmptyLevel::Create(engine);
         economy = level.economy;
-        levelController = level.levelController;
         spawner = level.spawner;
     }
     void TearDown() override {
@@ -86,7 +81,7 @@ protected:
         if (isHome) {
             spawner->HomeCharacters.emplace_back(unit);
         } else {
-            levelController->Level()->Characters.emplace_back(unit);
+            spawner->Enemies.emplace_back(unit);
         }
         return unit;
     }
@@ -101,8 +96,7 @@ protected:
     engine::Engine engine;
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine);
     game::EconomyController* economy = nullptr;
-    game::LevelController* levelController = nullptr;
-    game::SpawnController* spawner = nullptr;
+    units_test::TestSpawner* spawner = nullptr;
 };
 
 TEST_F(MeleeUnitsTest, WarriorSplashHitsEveryEnemyWithinOneUnitByItsShare) {
@@ -130,7 +124,7 @@ TEST_F(MeleeUnitsTest, WarriorSplashHitsEveryEnemyWithinOneUnitByItsShare) {
             engine.DestroyImmediate(&unit->Object());
         }
         spawner->HomeCharacters.clear();
-        levelController->Level()->Characters.clear();
+        spawner->Enemies.clear();
     }
 }
 

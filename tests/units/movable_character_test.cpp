@@ -5,8 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/level_controller.h"
-#include "battle/spawn_controller.h"
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -17,9 +15,11 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "support/game_statics.h"
+#include "units/battle_events.h"
 #include "units/movement_states.h"
 #include "units/shared_states.h"
 #include "units/state_controller.h"
+#include "units/test_spawner.h"
 #include "units/weapon_spinner.h"
 
 namespace {
@@ -237,7 +237,7 @@ TEST_F(MovableCharacterTest, KnockbackPushesStraightAwayFromTheAttacker) {
 }
 
 TEST_F(MovableCharacterTest, ADeadUnitStopsNoLongerCollidesAndIsRemovedOneSecondOfGameTimeLater) {
-    auto* spawner = engine.CreateObject("spawner")->AddComponent<game::SpawnController>();
+    auto* spawner = engine.CreateObject("spawner")->AddComponent<units_test::TestSpawner>();
     MovableCharacter* unit = Unit(false, {0.0f, 0.0f});
     unit->SpawnController = spawner;
     unit->CharacterTransform = engine.CreateObject("visual", &unit->Object());
@@ -326,7 +326,7 @@ TEST_F(MovableCharacterTest, ALoadedLevelWakesTheStateMachinesOfActiveHomeUnitsO
     MovableCharacter* away = Unit(false, {5.0f, 0.0f}, true);
     MovableCharacter* parked = Unit(true, {9.0f, 0.0f}, true);
     parked->Object().SetActive(false);
-    game::LevelController::LevelLoaded.Raise();
+    game::LevelEvents::LevelLoaded.Raise();
     EXPECT_EQ(home->StateController->StateSerialized, "IdleState");
     EXPECT_EQ(away->StateController->StateSerialized, "");
     EXPECT_EQ(parked->StateController->StateSerialized, "");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/spawn_controller.h"
 #include "economy/catalogue_records.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -14,6 +13,7 @@
 #include "units/movable_character.h"
 #include "units/shared_states.h"
 #include "units/state_controller.h"
+#include "units/test_spawner.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         test::ResetGameStatics();
         record.Radius = 0.5f;
         record.RotateSpeed = 1.0f;  // 6 degrees per physics step
-        spawner = engine.CreateObject("spawner")->AddComponent<game::SpawnController>();
+        spawner = engine.CreateObject("spawner")->AddComponent<units_test::TestSpawner>();
         hunter = Unit(false, {0.0f, 0.0f});
         hunter->AttackDistance = 2.0f;
         hunter->MoveSpeed = 4.0;
@@ -84,7 +84,7 @@ protected:
     engine::Engine engine;
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine);
     game::UnitData record;
-    game::SpawnController* spawner = nullptr;
+    units_test::TestSpawner* spawner = nullptr;
     MovableCharacter* hunter = nullptr;
 };
 

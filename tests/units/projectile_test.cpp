@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_popup.h"
-#include "battle/level_controller.h"
-#include "battle/spawn_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/object_pool.h"
@@ -20,7 +17,9 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "profile/user_controller.h"
+#include "shell/settings_popup_events.h"
 #include "support/game_statics.h"
+#include "units/battle_events.h"
 #include "units/character.h"
 #include "units/movable_character.h"
 #include "units/projectile_bomb.h"
@@ -31,6 +30,7 @@
 #include "units/projectile_spear.h"
 #include "units/projectile_templates.h"
 #include "units/projectile_wizard.h"
+#include "units/test_spawner.h"
 
 namespace {
 
@@ -67,13 +67,13 @@ class ProjectileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetGameStatics();
-        game::SettingsPopup::ResetStatics();
+        game::SettingsPopupEvents::SettingsChanged.Clear();
         engine::Random::InitState(5);
-        spawner = engine.CreateObject("spawner")->AddComponent<game::SpawnController>();
+        spawner = engine.CreateObject("spawner")->AddComponent<units_test::TestSpawner>();
         field = engine.CreateObject("field");
     }
     void TearDown() override {
-        game::SettingsPopup::ResetStatics();
+        game::SettingsPopupEvents::SettingsChanged.Clear();
         test::ResetGameStatics();
     }
 
@@ -181,7 +181,7 @@ protected:
 
     engine::Engine engine;
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine);
-    game::SpawnController* spawner = nullptr;
+    units_test::TestSpawner* spawner = nullptr;
     engine::GameObject* field = nullptr;
     std::map<ProjectileKind, engine::Prefab> prefabs;
     engine::ObjectPool pool{engine, [this](engine::GameObject& o) {
@@ -246,9 +246,9 @@ TEST_F(ProjectileTest, LevelCompletionAndRunFailureReturnLiveProjectilesOnly) {
         ASSERT_EQ(released, 2u);
 
         if (runFailed)
-            game::SpawnController::RunFailed.Raise();
+            game::SpawnEvents::RunFailed.Raise();
         else
-            game::LevelController::LevelCompleted.Raise();
+            game::LevelEvents::LevelCompleted.Raise();
         EXPECT_TRUE(flying->IsDespawned());
         EXPECT_TRUE(flame->IsDespawned());
         EXPECT_EQ(pool.ActiveCount(), 0u);
@@ -381,7 +381,7 @@ TEST_F(ProjectileTest, WithEffectsOffExplosionsShowNothingButStillHurtAndTrailsF
     Character* hit = Unit(false, {0.0f, 0.0f});
     auto* projectile = Spawn(ProjectileKind::Wizard);
     projectile->UserController = user;
-    game::SettingsPopup::SettingsChanged.Raise();
+    game::SettingsPopupEvents::SettingsChanged.Raise();
     ASSERT_TRUE(projectile->TrailRenderer.has_value());
     EXPECT_FALSE(projectile->TrailRenderer->Enabled);
 
@@ -392,7 +392,7 @@ TEST_F(ProjectileTest, WithEffectsOffExplosionsShowNothingButStillHurtAndTrailsF
     EXPECT_EQ(pool.ActiveCount(), 0u);
 
     user->SetFXEnabled(true);
-    game::SettingsPopup::SettingsChanged.Raise();
+    game::SettingsPopupEvents::SettingsChanged.Raise();
     EXPECT_TRUE(projectile->TrailRenderer->Enabled);
 }
 

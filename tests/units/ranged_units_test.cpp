@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/level.h"
-#include "battle/level_controller.h"
-#include "battle/level_layouts.h"
-#include "battle/spawn_controller.h"
 #include "economy/catalogue_records.h"
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
@@ -18,7 +14,6 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "support/game_statics.h"
-#include "units/empty_level.h"
 #include "units/minigun_attack_state.h"
 #include "units/minigun_character.h"
 #include "units/movement_states.h"
@@ -31,6 +26,7 @@
 #include "units/ranged_controllers.h"
 #include "units/spearman_attack_state.h"
 #include "units/spearman_character.h"
+#include "units/test_spawner.h"
 #include "units/wizard_attack_state.h"
 #include "units/wizard_character.h"
 
@@ -94,7 +90,6 @@ protected:
         engine::Random::InitState(11);
         const units_test::EmptyLevel level = units_test::EmptyLevel::Create(engine);
         economy = level.economy;
-        levelController = level.levelController;
         spawner = level.spawner;
         unitData.RotateSpeed = 1.0f;
         unitData.Radius = 0.2f;
@@ -133,7 +128,7 @@ protected:
         if (isHome) {
             spawner->HomeCharacters.emplace_back(unit);
         } else {
-            levelController->Level()->Characters.emplace_back(unit);
+            spawner->Enemies.emplace_back(unit);
         }
         return unit;
     }
@@ -167,8 +162,7 @@ protected:
     std::vector<Shot> shots;
     game::UnitData unitData;
     game::EconomyController* economy = nullptr;
-    game::LevelController* levelController = nullptr;
-    game::SpawnController* spawner = nullptr;
+    units_test::TestSpawner* spawner = nullptr;
 };
 
 TEST_F(RangedUnitsTest, TimedShotsFollowAttackSpeedTimesGameSpeedAndTheWizardCastsTwiceAsOften) {
@@ -202,7 +196,7 @@ TEST_F(RangedUnitsTest, TimedShotsFollowAttackSpeedTimesGameSpeedAndTheWizardCas
         EXPECT_FALSE(shots.front().aimed);
         EXPECT_NEAR(shots.front().direction.y, 1.0f, 1e-6f);
         engine.DestroyImmediate(&unit->Object());
-        levelController->Level()->Characters.clear();
+        spawner->Enemies.clear();
     }
 }
 
@@ -295,7 +289,7 @@ TEST_F(RangedUnitsTest, HomeArcherMultishotFiresTruncatedCountOfExtrasATenthApar
         engine.DestroyImmediate(&archer->Object());
         engine.DestroyImmediate(&enemy->Object());
         spawner->HomeCharacters.clear();
-        levelController->Level()->Characters.clear();
+        spawner->Enemies.clear();
     }
 }
 

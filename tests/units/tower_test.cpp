@@ -2,10 +2,6 @@
 
 #include <vector>
 
-#include "battle/level.h"
-#include "battle/level_controller.h"
-#include "battle/level_layouts.h"
-#include "battle/spawn_controller.h"
 #include "economy/catalogue_records.h"
 #include "economy/economy_controller.h"
 #include "engine/engine.h"
@@ -15,10 +11,10 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "support/game_statics.h"
-#include "units/empty_level.h"
 #include "units/movement_states.h"
 #include "units/projectile.h"
 #include "units/ranged_controllers.h"
+#include "units/test_spawner.h"
 #include "units/tower_character.h"
 #include "units/tower_states.h"
 #include "units/turn_towards.h"
@@ -55,7 +51,6 @@ protected:
         engine::Random::InitState(9);
         const units_test::EmptyLevel level = units_test::EmptyLevel::Create(engine);
         economy = level.economy;
-        levelController = level.levelController;
         spawner = level.spawner;
         towerData.AttackDistance = 3.0f;
         towerData.MoveSpeed = 0.5f;
@@ -80,7 +75,7 @@ protected:
         machine = object->AddComponent<game::TowerStateController>();
         tower->StateController = machine;
         tower->InitializeCharacter(false, false);
-        levelController->Level()->Characters.emplace_back(tower);
+        spawner->Enemies.emplace_back(tower);
         machine->Activate();
     }
     void TearDown() override {
@@ -108,8 +103,7 @@ protected:
     std::vector<Shot> shots;
     game::UnitData towerData;
     game::EconomyController* economy = nullptr;
-    game::LevelController* levelController = nullptr;
-    game::SpawnController* spawner = nullptr;
+    units_test::TestSpawner* spawner = nullptr;
     TowerCharacter* tower = nullptr;
     game::StateController* machine = nullptr;
     engine::GameObject* muzzle = nullptr;

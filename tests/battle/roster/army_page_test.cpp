@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/roster/army_page_fixture.h"
 #include "battle/roster/unit_ui.h"
 #include "battle/roster/unlock_unit_ui.h"
 #include "economy/game_utilities.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/ui_scroll_view.h"
 #include "platform/build_secrets.h"
 #include "platform/crypto.h"
-#include "units/army_page_fixture.h"
 
 namespace {
 

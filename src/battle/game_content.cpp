@@ -1,4 +1,4 @@
-#include "app/game_content.h"
+#include "battle/game_content.h"
 
 #include <memory>
 

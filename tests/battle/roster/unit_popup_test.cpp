@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/roster/army_page_fixture.h"
 #include "battle/roster/unit_ui.h"
 #include "engine/crash_log.h"
-#include "units/army_page_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/country_flag_controller.h"
+#include "shell/country_flag_controller.h"
 
 #include <cctype>
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "battle/roster/army_page_fixture.h"
 #include "battle/roster/lucky_unit_element_ui.h"
 #include "battle/roster/unlock_unit_ui.h"
 #include "engine/crash_log.h"
@@ -13,7 +14,6 @@
 #include "engine/random.h"
 #include "platform/build_secrets.h"
 #include "platform/crypto.h"
-#include "units/army_page_fixture.h"
 
 namespace {
 

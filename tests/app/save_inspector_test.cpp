@@ -10,7 +10,7 @@
 #include "app/save_inspector.h"
 #include "engine/preferences.h"
 #include "platform/build_secrets.h"
-#include "profile_fixture.h"
+#include "profile/profile_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/roster/army_page_fixture.h"
 #include "economy/game_utilities.h"
-#include "units/army_page_fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/device_services.h"
+#include "shell/device_services.h"
 
-#include "app/country_flag_controller.h"
-#include "app/notification_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "shell/audio_controller.h"
+#include "shell/country_flag_controller.h"
+#include "shell/notification_controller.h"
 #include "shell/vibration_controller.h"
 
 namespace game {

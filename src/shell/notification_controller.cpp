@@ -1,4 +1,4 @@
-#include "app/notification_controller.h"
+#include "shell/notification_controller.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,0 +1,95 @@
+#include "battle/battle_registry.h"
+
+#include "analytics/analytics_controller.h"
+#include "battle/end_game_popup.h"
+#include "battle/episode_popup.h"
+#include "battle/game_content.h"
+#include "battle/resume_popup.h"
+#include "battle/roster/unit_popup.h"
+#include "battle/roster/unlock_unit_popup.h"
+#include "battle/tier_popup.h"
+#include "economy/config_controller.h"
+#include "economy/game_resources.h"
+#include "engine/engine.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "profile/user_controller.h"
+#include "shell/controller_manager.h"
+#include "shell/device_services.h"
+#include "shell/launch_options.h"
+#include "shell/pw_popup_controller.h"
+#include "shell/scene_loading_controller.h"
+
+namespace game {
+
+engine::GameObject* CreateCanvas(engine::Engine& engine, const char* name, int sortingOrder,
+                                 engine::GameObject* parent) {
+    engine::GameObject* canvas = engine.CreateObject(name, parent);
+    canvas->AddComponent<engine::UiCanvas>()->SortingOrder = sortingOrder;
+    canvas->AddComponent<engine::UiRect>()->StretchToParent();
+    return canvas;
+}
+
+engine::UiImage* CreateFullScreenImage(engine::Engine& engine, const char* name, engine::GameObject* parent,
+                                       engine::Color color) {
+    engine::GameObject* object = engine.CreateObject(name, parent);
+    object->AddComponent<engine::UiRect>()->StretchToParent();
+    auto* image = object->AddComponent<engine::UiImage>();
+    image->Color = color;
+    return image;
+}
+
+engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
+    engine::GameObject* root = engine.CreateObject("ControllerManager");
+    auto* registry = root->AddComponent<ControllerManager>();
+    if (registry->IsDestroyed()) return root;  // a registry already serves this process
+
+    registry->AnalyticsController =
+        engine.CreateObject("AnalyticsController", root)->AddComponent<AnalyticsController>();
+    registry->UserController = engine.CreateObject("UserController", root)->AddComponent<UserController>();
+    registry->ConfigController = engine.CreateObject("ConfigController", root)
+                                     ->AddComponentWith<ConfigController>([](ConfigController& config) {
+                                         const auto& contentDir = LaunchOptions::Current().contentDir;
+                                         if (!contentDir.empty())
+                                             config.DefaultsFile =
+                                                 contentDir / ConfigController::DEFAULTS_FILE;
+                                     });
+
+    engine::GameObject* fadeCanvas = CreateCanvas(engine, "SceneLoadingController", FADE_CANVAS_ORDER, root);
+    auto* loader = fadeCanvas->AddComponent<SceneLoadingController>();
+    loader->DarkImage = CreateFullScreenImage(engine, "SceneFade", fadeCanvas, loader->darkColor);
+    loader->DarkImage->Object().SetActive(false);
+    registry->SceneLoadingController = loader;
+
+    const DeviceServices devices = AddDeviceServices(*root);
+    registry->AudioController = devices.AudioController;
+    registry->VibrationController = devices.VibrationController;
+    registry->NotificationController = devices.NotificationController;
+    registry->CountryFlagController = devices.CountryFlagController;
+
+    engine::GameObject* popupCanvas = CreateCanvas(engine, "PopupController", POPUP_CANVAS_ORDER, root);
+    auto* popups = popupCanvas->AddComponentWith<PWPopupController>([&](PWPopupController& p) {
+        p.PopupCanvas = popupCanvas;
+        p.DarkImage = CreateFullScreenImage(engine, "PopupDarkImage", popupCanvas, {0.0f, 0.0f, 0.0f, 0.0f});
+        p.DarkImage->Object().AddComponent<engine::UiButton>();
+        p.DarkImage->Object().SetActive(false);
+        p.EndGamePopup = EndGamePopup::Template();
+        p.ResumePopup = ResumePopup::Template();
+        p.EpisodePopup = EpisodePopup::Template();
+        p.TierPopup = TierPopup::Template();
+        p.UnitPopup = UnitPopup::Template();
+        p.UnlockBallPopup = UnlockUnitPopup::Template();
+    });
+    registry->PopupController = popups;
+
+    registry->GameResources = engine.CreateObject("GameResources", root)->AddComponent<GameResources>();
+    if (const Catalogue* catalogue = GameContent::LoadedCatalogue()) {
+        std::string error;
+        registry->GameResources->SetCatalogue(*catalogue, error);
+    }
+    return root;
+}
+
+}  // namespace game
