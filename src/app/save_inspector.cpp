@@ -1,9 +1,11 @@
 #include "app/save_inspector.h"
 
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "app/data_dir_lock.h"
 #include "engine/preferences.h"
 #include "platform/crypto.h"
 #include "profile/user_save.h"
@@ -60,6 +62,19 @@ void Show(const engine::Preferences& prefs, std::ostream& out) {
     }
 }
 
+// Changing the record under a running game would be undone by its next save. The lock is held until
+// the change is written, so no game starts in the middle of it.
+std::optional<DataDirLock> LockForChange(const std::filesystem::path& dataDir, std::ostream& err) {
+    DataDirLock lock = DataDirLock::Take(dataDir);
+    if (lock.Taken()) return lock;
+    if (lock.Result() == DataDirLock::Outcome::HeldByAnother) {
+        err << "brassmoor save: " << lock.Refusal() << "; close that game first. Nothing was changed.\n";
+    } else {
+        err << "brassmoor save: " << lock.Refusal() << ". Nothing was changed.\n";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
@@ -93,6 +108,8 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::
         out << "No stored player record (there is no " << file.string() << ").\n";
         return 0;
     }
+    std::optional<DataDirLock> lock;
+    if (reset && !(lock = LockForChange(dataDir, err))) return 2;
     engine::Preferences prefs;
     if (!prefs.Open(file)) {
         err << "brassmoor save: cannot read the preferences in " << file.string() << "\n";
