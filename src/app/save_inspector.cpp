@@ -11,12 +11,14 @@
 #include "profile/user_save.h"
 
 namespace game {
+namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* PREFERENCES_FILE = "preferences.db";
 constexpr const char* USAGE =
     "usage: brassmoor save show\n"
-    "       brassmoor save reset --yes\n";
+    "       brassmoor save reset --yes\n"
+    "       brassmoor save restore FILE\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     err << "brassmoor save: " << problem << "\n" << USAGE;
@@ -30,6 +32,43 @@ std::string Quoted(const std::string& text) {
 
 std::string Pretty(const nlohmann::ordered_json& json) {
     return json.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// One line of a kept copy's own words: no control characters, not too long.
+std::string Printable(std::string text) {
+    if (text.size() > 200) text = text.substr(0, 200) + "...";
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return text;
+}
+
+void ShowKeptCopies(const fs::path& dataDir, std::ostream& out) {
+    const std::vector<fs::path> copies = UserSave::KeptCopies(dataDir);
+    if (copies.empty()) return;
+    out << "Kept copies of refused records, oldest first ('brassmoor save restore FILE' puts one back):\n";
+    for (const fs::path& file : copies) {
+        out << "  " << file.filename().string();
+        engine::Preferences copy;
+        if (!copy.Open(file) || !copy.HasKey(UserSave::USER_KEY)) {
+            out << ": unreadable\n";
+            continue;
+        }
+        out << ": kept " << Printable(copy.GetString(UserSave::KEPT_AT_KEY)) << " because "
+            << Printable(copy.GetString(UserSave::KEPT_REASON_KEY)) << "; "
+            << copy.GetString(UserSave::USER_KEY).size() << " bytes; hash ";
+        switch (UserSave::CheckHash(copy)) {
+            case UserSave::HashState::Verifies:
+                out << "verifies, can be restored\n";
+                break;
+            case UserSave::HashState::DoesNotVerify:
+                out << "does not verify\n";
+                break;
+            case UserSave::HashState::None:
+                out << "none\n";
+                break;
+        }
+    }
 }
 
 void Show(const engine::Preferences& prefs, std::ostream& out) {
@@ -64,7 +103,7 @@ void Show(const engine::Preferences& prefs, std::ostream& out) {
 
 // Changing the record under a running game would be undone by its next save. The lock is held until
 // the change is written, so no game starts in the middle of it.
-std::optional<DataDirLock> LockForChange(const std::filesystem::path& dataDir, std::ostream& err) {
+std::optional<DataDirLock> LockForChange(const fs::path& dataDir, std::ostream& err) {
     DataDirLock lock = DataDirLock::Take(dataDir);
     if (lock.Taken()) return lock;
     if (lock.Result() == DataDirLock::Outcome::HeldByAnother) {
@@ -75,14 +114,77 @@ std::optional<DataDirLock> LockForChange(const std::filesystem::path& dataDir, s
     return std::nullopt;
 }
 
+int Restore(const std::string& name, const fs::path& dataDir, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    fs::path file = name;
+    if (!fs::exists(file, ec) && fs::exists(dataDir / name, ec)) file = dataDir / name;
+    if (!fs::is_regular_file(file, ec)) {
+        err << "brassmoor save: there is no kept copy " << name << " ('brassmoor save show' lists them)\n";
+        return 2;
+    }
+    engine::Preferences copy;
+    if (!copy.Open(file) || !copy.HasKey(UserSave::USER_KEY)) {
+        err << "brassmoor save: " << file.string() << " holds no player record; nothing was restored\n";
+        return 2;
+    }
+    switch (UserSave::CheckHash(copy)) {
+        case UserSave::HashState::Verifies:
+            break;
+        case UserSave::HashState::DoesNotVerify:
+            err << "brassmoor save: the hash of the record in " << file.string()
+                << " does not verify with this build's secrets (it was edited, or written with other "
+                   "secrets); nothing was restored\n";
+            return 2;
+        case UserSave::HashState::None:
+            err << "brassmoor save: the record in " << file.string()
+                << " has no hash, so it cannot be checked; nothing was restored\n";
+            return 2;
+    }
+
+    const std::optional<DataDirLock> lock = LockForChange(dataDir, err);
+    if (!lock) return 2;
+    const fs::path store = dataDir / PREFERENCES_FILE;
+    engine::Preferences prefs;
+    if (!prefs.Open(store)) {
+        err << "brassmoor save: cannot read the preferences in " << store.string() << "\n";
+        return 1;
+    }
+    const std::string text = copy.GetString(UserSave::USER_KEY);
+    // The record being replaced may be the one the player wants back next.
+    if (prefs.HasKey(UserSave::USER_KEY) && prefs.GetString(UserSave::USER_KEY) != text) {
+        std::optional<std::string> hash;
+        if (prefs.HasKey(UserSave::USER_HASH_KEY)) hash = prefs.GetString(UserSave::USER_HASH_KEY);
+        const fs::path kept =
+            UserSave::KeepCopy(dataDir, prefs.GetString(UserSave::USER_KEY), hash,
+                               "'save restore' put " + file.filename().string() + " in its place");
+        if (kept.empty()) {
+            err << "brassmoor save: the current record could not be kept; nothing was restored\n";
+            return 1;
+        }
+        out << "Kept the record it replaces as " << kept.filename().string() << ".\n";
+    }
+    prefs.SetString(UserSave::USER_KEY, text);
+    prefs.SetString(UserSave::USER_HASH_KEY, copy.GetString(UserSave::USER_HASH_KEY));
+    if (!prefs.Save()) {
+        err << "brassmoor save: could not write " << store.string() << "\n";
+        return 1;
+    }
+    out << "Restored the player record from " << file.string() << "; the next start loads it.\n";
+    return 0;
+}
+
 }  // namespace
 
-int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
-                   std::ostream& out, std::ostream& err) {
+int RunSaveCommand(const std::vector<std::string>& args, const fs::path& dataDir, std::ostream& out,
+                   std::ostream& err) {
     if (args.empty()) return Usage(err, "say what to do");
     const std::string& command = args[0];
     const bool show = command == "show";
     const bool reset = command == "reset";
+    if (command == "restore") {
+        if (args.size() != 2) return Usage(err, "restore takes the one kept copy to put back");
+        return Restore(args[1], dataDir, out, err);
+    }
     if (!show && !reset) return Usage(err, "unknown command '" + command + "'");
     bool confirmed = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -97,15 +199,16 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::
         return 2;
     }
 
-    const std::filesystem::path file = dataDir / PREFERENCES_FILE;
+    const fs::path file = dataDir / PREFERENCES_FILE;
     std::error_code ec;
-    const bool exists = std::filesystem::exists(file, ec);
+    const bool exists = fs::exists(file, ec);
     if (ec) {
         err << "brassmoor save: cannot read " << file.string() << ": " << ec.message() << "\n";
         return 1;
     }
     if (!exists) {
         out << "No stored player record (there is no " << file.string() << ").\n";
+        if (show) ShowKeptCopies(dataDir, out);
         return 0;
     }
     std::optional<DataDirLock> lock;
@@ -118,11 +221,13 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::
     // A hash left without its record is still deleted by a reset.
     if (!prefs.HasKey(UserSave::USER_KEY) && (show || !prefs.HasKey(UserSave::USER_HASH_KEY))) {
         out << "No stored player record in " << file.string() << ".\n";
+        if (show) ShowKeptCopies(dataDir, out);
         return 0;
     }
 
     if (show) {
         Show(prefs, out);
+        ShowKeptCopies(dataDir, out);
         return 0;
     }
     prefs.DeleteKey(UserSave::USER_KEY);

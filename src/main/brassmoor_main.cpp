@@ -27,7 +27,8 @@ namespace {
 // Headless runs are always finite: without --quit-after they stop after a minute of game time.
 constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
 
-// `brassmoor save show|reset [--yes] [--data-dir DIR]`: the save inspector for players and support.
+// `brassmoor save show|reset --yes|restore FILE [--data-dir DIR]`: the save inspector for players and
+// support.
 int RunSaveTool(int argc, char** argv) {
     std::vector<std::string> args;
     std::filesystem::path data = game::DefaultDataDir();
