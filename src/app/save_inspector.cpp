@@ -1,8 +1,11 @@
 #include "app/save_inspector.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/data_dir_lock.h"
@@ -20,18 +23,94 @@ constexpr const char* USAGE =
     "       brassmoor save reset --yes\n"
     "       brassmoor save restore FILE\n";
 
+// The game's records are a few kilobytes, nested five deep. Past these bounds a record is summarised
+// instead of shown: a hostile file must neither crash the inspector nor flood the terminal.
+constexpr int MAX_SHOWN_DEPTH = 32;
+constexpr std::size_t MAX_PARSED_BYTES = 1 << 20;
+constexpr std::size_t MAX_SHOWN_BYTES = 256 * 1024;
+constexpr std::size_t EXCERPT_BYTES = 2000;
+
 int Usage(std::ostream& err, const std::string& problem) {
     err << "brassmoor save: " << problem << "\n" << USAGE;
     return 2;
 }
 
 // A text that is not JSON is shown as one JSON string, so control characters cannot reach the terminal.
-std::string Quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string Quoted(std::string_view text) {
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string Pretty(const nlohmann::ordered_json& json) {
     return json.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The deepest nesting of arrays and objects, counted without parsing, so that a deep text never reaches
+// the parser (or the recursive printer after it); counting stops past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Writes at most MAX_SHOWN_BYTES of `text`, cut at a character boundary, with a note when cut.
+void WriteBounded(const std::string& text, std::ostream& out) {
+    if (text.size() <= MAX_SHOWN_BYTES) {
+        out << text << "\n";
+        return;
+    }
+    std::size_t cut = MAX_SHOWN_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    out << std::string_view(text).substr(0, cut) << "\n... (cut here: in full it would take " << text.size()
+        << " bytes)\n";
+}
+
+void ShowExcerpt(const std::string& text, const std::string& why, std::ostream& out) {
+    const std::size_t shown = std::min(text.size(), EXCERPT_BYTES);
+    out << why << " Its first " << shown << " of " << text.size() << " bytes:\n"
+        << Quoted(std::string_view(text).substr(0, shown)) << "\n";
+}
+
+void ShowRecordText(const std::string& text, std::ostream& out) {
+    if (NestingDepth(text, MAX_SHOWN_DEPTH) > MAX_SHOWN_DEPTH) {
+        ShowExcerpt(text,
+                    fmt::format("The stored player record is nested more than {} levels deep, deeper than "
+                                "any the game writes; not shown in full.",
+                                MAX_SHOWN_DEPTH),
+                    out);
+        return;
+    }
+    if (text.size() > MAX_PARSED_BYTES) {
+        ShowExcerpt(
+            text, "The stored player record is far bigger than any the game writes; not shown in full.", out);
+        return;
+    }
+    const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        out << "The stored player record is not JSON. Its text:\n";
+        WriteBounded(Quoted(text), out);
+    } else {
+        WriteBounded(Pretty(json), out);
+    }
 }
 
 // One line of a kept copy's own words: no control characters, not too long.
@@ -82,12 +161,7 @@ void Show(const engine::Preferences& prefs, std::ostream& out) {
             shown = *plain;
         }
     }
-    const auto json = nlohmann::ordered_json::parse(shown, nullptr, false);
-    if (json.is_discarded()) {
-        out << "The stored player record is not JSON. Its text:\n" << Quoted(shown) << "\n";
-    } else {
-        out << Pretty(json) << "\n";
-    }
+    ShowRecordText(shown, out);
     switch (hash) {
         case UserSave::HashState::Verifies:
             out << "hash: verifies\n";

@@ -245,4 +245,32 @@ TEST_F(SaveInspectorTest, ResetAndRestoreRefuseWhileAGameHoldsTheDataDirectory) 
     }
 }
 
+// However deep or big the stored text, show answers in bounded output and does not crash.
+TEST_F(SaveInspectorTest, ADeepOrHugeRecordIsSummarisedNotShown) {
+    auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string wide = "[";
+    for (int i = 0; i < 200000; ++i) wide += "0,";
+    wide += "0]";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"five thousand levels", nested(5000), "nested more than 32 levels deep"},
+        {"a million levels", nested(1000000), "nested more than 32 levels deep"},
+        {"an object inside strings", "{\"a\":\"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"}", "\"a\": \"[[[["},
+        {"ten megabytes", std::string(10 << 20, 'x'), "far bigger than any the game writes"},
+        {"wide", wide, "(cut here: in full it would take "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteStore([&](engine::Preferences& p) { UserSave::StoreText(p, c.text); });
+        EXPECT_EQ(Run({"show"}), 0);
+        EXPECT_LT(out.str().size(), 300u * 1024);
+        EXPECT_NE(out.str().find(c.note), std::string::npos) << out.str().substr(0, 500);
+        EXPECT_NE(out.str().find("hash: verifies"), std::string::npos);
+    }
+}
+
 }  // namespace
