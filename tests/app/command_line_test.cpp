@@ -207,3 +207,51 @@ TEST(FrontDoor, MakeRunWithoutADisplayPlaysOneRunHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string LockFileText(const std::filesystem::path& dataDir) {
+    std::ifstream in(dataDir / "brassmoor.lock");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Two games on one data directory would each overwrite what the other saved, and a reset under a
+// running game would be undone by its next save.
+TEST_F(CommandLine, OneGamePerDataDirectoryAndALockLeftByACrashBlocksNobody) {
+    const std::filesystem::path log = dataDir.string() + ".log";
+    const pid_t first = StartGame({"--headless", "--autoplay", "50", "--data-dir", dataDir.string()}, log);
+    ASSERT_GT(first, 0);
+    const std::string holder = std::to_string(first) + "\n";
+    for (int i = 0;
+         i < 500 && !(LockFileText(dataDir) == holder && std::filesystem::exists(dataDir / "preferences.db"));
+         ++i)
+        usleep(10'000);
+    ASSERT_EQ(LockFileText(dataDir), holder);
+
+    const GameRun second = RunGame("--headless --quit-after 1 " + DataDirArg());
+    EXPECT_EQ(second.status, 2) << second.output;
+    EXPECT_NE(second.output.find("is in use by process " + std::to_string(first)), std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("scene change"), std::string::npos) << "the second game did not start";
+
+    const GameRun reset = RunGame("save reset --yes " + DataDirArg());
+    EXPECT_EQ(reset.status, 2) << reset.output;
+    EXPECT_NE(reset.output.find("close that game first"), std::string::npos) << reset.output;
+
+    // Killed outright, the game leaves its lock file, with its id, behind; the kernel dropped the lock.
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    int raw = 0;
+    ASSERT_EQ(waitpid(first, &raw, 0), first);
+    std::filesystem::remove(log);
+    ASSERT_EQ(LockFileText(dataDir), holder);
+
+    const GameRun next = RunGame("--headless --quit-after 2 " + DataDirArg());
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_NE(next.output.find("scene loaded: MenuScene"), std::string::npos) << next.output;
+    const GameRun resetAfter = RunGame("save reset --yes " + DataDirArg());
+    EXPECT_EQ(resetAfter.status, 0) << resetAfter.output;
+    EXPECT_NE(resetAfter.output.find("Deleted the stored player record"), std::string::npos)
+        << resetAfter.output;
+}
+
+}  // namespace
