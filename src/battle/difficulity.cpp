@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <ostream>
+
+#include "platform/outside_file.h"
 
 namespace game {
 namespace {
@@ -118,17 +118,13 @@ std::optional<Difficulity::Problem> Difficulity::ConvertCsvToJson() {
 
 int Difficulity::RunCsvTool(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
     constexpr int BAD_INPUT = 2;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "brassmoor: " << file.string() << ": cannot be read\n";
+    platform::OutsideFile text = platform::ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!text) {
+        err << "brassmoor: " << file.string() << ": cannot be read (" << text.Reason << ")\n";
         return BAD_INPUT;
     }
     Difficulity difficulty;
-    difficulty.Input.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        err << "brassmoor: " << file.string() << ": cannot be read\n";
-        return BAD_INPUT;
-    }
+    difficulty.Input = std::move(text.Text);
     if (const std::optional<Problem> problem = difficulty.ConvertCsvToJson()) {
         err << "brassmoor: " << file.string() << ":" << problem->Line << ": " << problem->Message << "\n";
         return BAD_INPUT;

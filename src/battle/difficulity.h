@@ -14,6 +14,9 @@ namespace game {
 // {"Episodes": [{"EGF": ..., "LGF": ...}, ...]}.
 class Difficulity {
 public:
+    // A row is a few dozen bytes: a megabyte is tens of thousands of episodes.
+    static constexpr std::size_t MAX_FILE_BYTES = 1024u * 1024u;
+
     // What stopped a conversion: the 1-based line of the input and what is wrong with it.
     struct Problem {
         int Line = 0;

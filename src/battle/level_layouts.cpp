@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -14,12 +13,16 @@
 #include "economy/catalogue_types.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/outside_file.h"
 #include "units/character.h"
 
 namespace game {
 namespace {
 
 using Json = nlohmann::json;
+
+// A layout is a few dozen entries, well under a kilobyte; a megabyte is no layout.
+constexpr std::size_t MAX_FILE_BYTES = 1024u * 1024u;
 
 // The middle of the arena in the level's coordinates: the level sits 0.96 of the way up.
 constexpr engine::Vec2 DEFAULT_SPAWN_POINT{
@@ -135,12 +138,12 @@ std::optional<LevelLayoutData> LevelLayouts::ParseFile(const std::filesystem::pa
         error = reader.error;
         return std::nullopt;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reader.Fail("", "cannot be read");
+    const platform::OutsideFile text = platform::ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!text) {
+        reader.Fail("", fmt::format("cannot be read ({})", text.Reason));
         return failed();
     }
-    const Json json = Json::parse(in, nullptr, false);
+    const Json json = Json::parse(text.Text, nullptr, false);
     if (json.is_discarded()) {
         reader.Fail("", "not valid JSON");
         return failed();
@@ -187,7 +190,8 @@ int LevelLayouts::LoadDirectory(const std::filesystem::path& dir) {
     auto it = std::filesystem::recursive_directory_iterator(dir, error);
     for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         const std::filesystem::path& file = it->path();
-        if (file.extension() != ".json" || !it->is_regular_file(error)) continue;
+        // Anything named like a layout is read, so a directory or a FIFO of that name is reported.
+        if (file.extension() != ".json" || it->is_directory(error)) continue;
         // The resource path: relative, without the extension, with '/' on every system.
         const std::string path =
             std::filesystem::relative(file, dir, error).replace_extension().generic_string();

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -11,6 +10,7 @@
 
 #include "analytics/analytics_controller.h"
 #include "engine/log.h"
+#include "platform/outside_file.h"
 
 namespace game {
 namespace {
@@ -200,13 +200,13 @@ void ConfigController::ApplyDifficultyText(const std::string& text) {
 void ConfigController::LoadDefaultsFile() {
     if (DefaultsFile.empty()) return;
     const std::string file = DefaultsFile.string();
-    std::ifstream in(DefaultsFile);
-    if (!in) {
-        engine::Log::Warning(
-            fmt::format("Config defaults file {} could not be read; using built-in values", file));
+    const platform::OutsideFile read = platform::ReadOutsideFile(DefaultsFile, MAX_DEFAULTS_FILE_BYTES);
+    if (!read) {
+        engine::Log::Warning(fmt::format(
+            "Config defaults file {} could not be read ({}); using built-in values", file, read.Reason));
         return;
     }
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json json = nlohmann::json::parse(read.Text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::Log::Warning(
             fmt::format("Config defaults file {} is not a JSON object; using built-in values", file));

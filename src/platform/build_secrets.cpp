@@ -1,12 +1,13 @@
 #include "platform/build_secrets.h"
 
-#include <fstream>
 #include <optional>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "platform/outside_file.h"
 
 namespace platform {
 namespace {
@@ -78,13 +79,13 @@ void BuildSecrets::Reset() {
 }
 
 bool BuildSecrets::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        WarnFile(file, "could not be read");
+    const OutsideFile read = ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!read) {
+        WarnFile(file, fmt::format("could not be read ({})", read.Reason));
         return false;
     }
     // Without exceptions the parser reports no message, so no part of the text can reach the log.
-    auto json = nlohmann::json::parse(in, nullptr, false);
+    auto json = nlohmann::json::parse(read.Text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         WarnFile(file, "is not a JSON object");
         return false;

@@ -17,6 +17,8 @@ struct BuildSecrets {
     static constexpr std::size_t SALT_LENGTH = 9;
     static constexpr std::size_t PASS_PHRASE_LENGTH = 10;
     static constexpr std::size_t LEGACY_SALT_LENGTH = 13;
+    // Five short texts; anything bigger is not a secrets file.
+    static constexpr std::size_t MAX_FILE_BYTES = 4096;
 
     std::string HashPrefix;                // printable ASCII, 7 characters
     std::string SaveSalt;                  // printable ASCII, 9 characters

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
@@ -204,6 +205,80 @@ TEST(FrontDoor, MakeRunWithoutADisplayPlaysOneRunHeadless) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
     EXPECT_NE(output.find("run 1: episode 1, level "), std::string::npos) << output;
     EXPECT_NE(output.find("summary: 1 runs, best level "), std::string::npos) << output;
+}
+
+}  // namespace
+
+namespace {
+
+// RunGame with a time limit: a game that hangs is stopped and reads as status 124.
+GameRun RunGameWithin(int seconds, const std::string& arguments) {
+    const std::string command = "timeout -k 5 " + std::to_string(seconds) + " " +
+                                std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor " + arguments + " 2>&1";
+    GameRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// Puts a directory or a FIFO where a file is expected.
+void PutInPlace(const std::filesystem::path& file, bool fifo) {
+    std::filesystem::remove_all(file);
+    if (fifo) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else {
+        std::filesystem::create_directories(file);
+    }
+}
+
+// Each of these made the game abort (a directory: the stream parse threw) or wait for ever (a FIFO).
+TEST_F(CommandLine, ADirectoryOrAFifoInPlaceOfAFileIsNamedAndTheGameStartsOnItsDefaults) {
+    struct Case {
+        const char* file;
+        bool inContent;  // else in the data directory
+    };
+    const Case cases[] = {
+        {"remote_config.json", false},
+        {"settings.json", true},
+        {"secrets.json", true},
+        {"config_defaults.json", true},
+    };
+    for (const Case& c : cases) {
+        for (const bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (fifo ? " as a FIFO" : " as a directory"));
+            std::filesystem::remove_all(dataDir);
+            const auto content = dataDir / "content";
+            std::filesystem::create_directories(dataDir);
+            std::filesystem::copy(std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data", content,
+                                  std::filesystem::copy_options::recursive);
+            const auto file = (c.inContent ? content : dataDir) / c.file;
+            PutInPlace(file, fifo);
+            const GameRun run = RunGameWithin(
+                60, "--headless --quit-after 3 --content-dir '" + content.string() + "' " + DataDirArg());
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(fifo ? "is a FIFO" : "is a directory"), std::string::npos)
+                << run.output;
+            EXPECT_NE(run.output.find("scene loaded: MenuScene"), std::string::npos) << run.output;
+        }
+    }
+}
+
+TEST_F(CommandLine, TheDifficultyToolRefusesADirectoryOrAFifoNamingIt) {
+    std::filesystem::create_directories(dataDir);
+    const auto file = dataDir / "table.csv";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a directory");
+        PutInPlace(file, fifo);
+        const GameRun run = RunGameWithin(30, "tools difficulty-csv '" + file.string() + "'");
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(file.string() + ": cannot be read"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("not a regular file"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace
