@@ -28,10 +28,10 @@ bool GameContent::Load(const std::filesystem::path& contentDir, std::string& err
     error = CheckMeleeTemplates(*catalogue);
     if (error.empty()) error = CheckRangedTemplates(*catalogue);
     if (!error.empty()) return false;
+    if (!LevelLayouts::LoadAll(contentDir / "levels", error)) return false;
     Loaded() = std::move(catalogue);
     RegisterUnitTemplates(*Loaded());
     RegisterRangedUnitTemplates(*Loaded());
-    LevelLayouts::LoadDirectory(contentDir / "levels");
     return true;
 }
 

@@ -282,3 +282,42 @@ TEST_F(CommandLine, TheDifficultyToolRefusesADirectoryOrAFifoNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game used to start on these, and the run that reached the layout never progressed.
+TEST_F(CommandLine, ABrokenOrMissingLevelLayoutStopsTheStartNamingTheFileAndTheEntry) {
+    struct Case {
+        const char* layout;
+        const char* text;  // nullptr: the file is removed
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"Levels/Level12", R"({"name": "Level12", "spawnAreas": [{"x": 0,)", "not valid JSON"},
+        {"Levels/Level30", nullptr, "the layout is missing"},
+        {"BossLevel/Level2", R"({"name": "BossLevel2", "enemies": [{"unit": 50, "x": 0, "y": -9e37}]})",
+         "enemies[0] \"y\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::filesystem::remove_all(dataDir);
+        const auto content = dataDir / "content";
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::copy(std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data", content,
+                              std::filesystem::copy_options::recursive);
+        const auto file = content / "levels" / (std::string(c.layout) + ".json");
+        if (c.text) {
+            std::ofstream(file) << c.text;
+        } else {
+            std::filesystem::remove(file);
+        }
+        const GameRun run = RunGameWithin(
+            60, "--headless --quit-after 7 --content-dir '" + content.string() + "' " + DataDirArg());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.entry), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("scene change"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
