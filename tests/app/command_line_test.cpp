@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
@@ -252,6 +253,119 @@ TEST_F(CommandLine, OneGamePerDataDirectoryAndALockLeftByACrashBlocksNobody) {
     EXPECT_EQ(resetAfter.status, 0) << resetAfter.output;
     EXPECT_NE(resetAfter.output.find("Deleted the stored player record"), std::string::npos)
         << resetAfter.output;
+}
+
+}  // namespace
+
+namespace {
+
+// RunGame with a time limit: a game that hangs is stopped and reads as status 124.
+GameRun RunGameWithin(int seconds, const std::string& arguments) {
+    const std::string command = "timeout -k 5 " + std::to_string(seconds) + " " +
+                                std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor " + arguments + " 2>&1";
+    GameRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// Puts a directory or a FIFO where a file is expected.
+void PutInPlace(const std::filesystem::path& file, bool fifo) {
+    std::filesystem::remove_all(file);
+    if (fifo) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else {
+        std::filesystem::create_directories(file);
+    }
+}
+
+// Each of these made the game abort (a directory: the stream parse threw) or wait for ever (a FIFO).
+TEST_F(CommandLine, ADirectoryOrAFifoInPlaceOfAFileIsNamedAndTheGameStartsOnItsDefaults) {
+    struct Case {
+        const char* file;
+        bool inContent;  // else in the data directory
+    };
+    const Case cases[] = {
+        {"remote_config.json", false},
+        {"settings.json", true},
+        {"secrets.json", true},
+        {"config_defaults.json", true},
+    };
+    for (const Case& c : cases) {
+        for (const bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (fifo ? " as a FIFO" : " as a directory"));
+            std::filesystem::remove_all(dataDir);
+            const auto content = dataDir / "content";
+            std::filesystem::create_directories(dataDir);
+            std::filesystem::copy(std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data", content,
+                                  std::filesystem::copy_options::recursive);
+            const auto file = (c.inContent ? content : dataDir) / c.file;
+            PutInPlace(file, fifo);
+            const GameRun run = RunGameWithin(
+                60, "--headless --quit-after 3 --content-dir '" + content.string() + "' " + DataDirArg());
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(fifo ? "is a FIFO" : "is a directory"), std::string::npos)
+                << run.output;
+            EXPECT_NE(run.output.find("scene loaded: MenuScene"), std::string::npos) << run.output;
+        }
+    }
+}
+
+TEST_F(CommandLine, TheDifficultyToolRefusesADirectoryOrAFifoNamingIt) {
+    std::filesystem::create_directories(dataDir);
+    const auto file = dataDir / "table.csv";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a directory");
+        PutInPlace(file, fifo);
+        const GameRun run = RunGameWithin(30, "tools difficulty-csv '" + file.string() + "'");
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(file.string() + ": cannot be read"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("not a regular file"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The game used to start on these, and the run that reached the layout never progressed.
+TEST_F(CommandLine, ABrokenOrMissingLevelLayoutStopsTheStartNamingTheFileAndTheEntry) {
+    struct Case {
+        const char* layout;
+        const char* text;  // nullptr: the file is removed
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"Levels/Level12", R"({"name": "Level12", "spawnAreas": [{"x": 0,)", "not valid JSON"},
+        {"Levels/Level30", nullptr, "the layout is missing"},
+        {"BossLevel/Level2", R"({"name": "BossLevel2", "enemies": [{"unit": 50, "x": 0, "y": -9e37}]})",
+         "enemies[0] \"y\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::filesystem::remove_all(dataDir);
+        const auto content = dataDir / "content";
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::copy(std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data", content,
+                              std::filesystem::copy_options::recursive);
+        const auto file = content / "levels" / (std::string(c.layout) + ".json");
+        if (c.text) {
+            std::ofstream(file) << c.text;
+        } else {
+            std::filesystem::remove(file);
+        }
+        const GameRun run = RunGameWithin(
+            60, "--headless --quit-after 7 --content-dir '" + content.string() + "' " + DataDirArg());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.entry), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("scene change"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace
