@@ -47,6 +47,11 @@ int RunSaveTool(int argc, char** argv) {
     }
     // The record's hash uses this build's secrets, as the game does.
     platform::BuildSecrets::Load(content / "secrets.json");
+    // On other secrets than the build's the tool would call every good record tampered.
+    if (std::string why; !platform::BuildSecrets::MayStart(why)) {
+        std::fprintf(stderr, "brassmoor: %s\n", why.c_str());
+        return 2;
+    }
     return game::RunSaveCommand(args, data, std::cout, std::cerr);
 }
 
