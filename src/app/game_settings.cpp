@@ -1,9 +1,9 @@
 #include "app/game_settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "platform/outside_file.h"
 
 namespace game {
 
@@ -13,13 +13,13 @@ GameSettings& GameSettings::Get() {
 }
 
 bool GameSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        engine::Log::Warning(
-            fmt::format("Settings file {} could not be opened; using built-in settings", file.string()));
+    const platform::OutsideFile read = platform::ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!read) {
+        engine::Log::Warning(fmt::format("Settings file {} cannot be read ({}); using built-in settings",
+                                         file.string(), read.Reason));
         return false;
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(read.Text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::Log::Warning(
             fmt::format("Settings file {} is not a JSON object; using built-in settings", file.string()));

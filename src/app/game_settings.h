@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,9 @@ namespace game {
 // from data/settings.json (or a file named on the command line); a missing or bad file keeps the
 // built-in values with one log line. Secrets are never logged.
 struct GameSettings {
+    // A handful of addresses; anything bigger is not a settings file.
+    static constexpr std::size_t MAX_FILE_BYTES = 64u * 1024u;
+
     std::string StorePageUrl = "https://store.example.com/app/brassmoor";
     // The community invite: the app link first, the web page when no app takes it.
     std::string CommunityUrl = "https://community.example.com/app/invite/brassmoor";

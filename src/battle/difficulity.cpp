@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <ostream>
+
+#include "platform/outside_file.h"
 
 namespace game {
 namespace {
@@ -38,6 +38,27 @@ std::string_view Trim(std::string_view text) {
 // 1.100000023841858).
 double AsStoredFactor(double value) {
     return std::strtod(fmt::format("{}", static_cast<float>(value)).c_str(), nullptr);
+}
+
+int FirstNonEmptyLine(std::string_view text) {
+    for (const auto& [number, line] : Lines(text)) {
+        if (!line.empty()) return number;
+    }
+    return 0;
+}
+
+// A header names the columns: no number where the factors go.
+bool IsHeader(std::string_view text, int lineNumber) {
+    for (const auto& [number, line] : Lines(text)) {
+        if (number != lineNumber) continue;
+        const auto fields = Difficulity::SplitLine(line);
+        if (!fields) return false;
+        for (std::size_t i = 1; i < fields->size() && i < 3; ++i) {
+            if (Difficulity::ParseNumber((*fields)[i])) return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -88,23 +109,36 @@ std::optional<double> Difficulity::ParseNumber(std::string_view field) {
 
 std::optional<Difficulity::Problem> Difficulity::ConvertCsvToJson() {
     Output.clear();
+    SkippedLines.clear();
     nlohmann::ordered_json episodes = nlohmann::ordered_json::array();
     for (const auto& [number, line] : Lines(Input)) {
         if (line.empty()) continue;
         const std::optional<std::vector<std::string>> fields = SplitLine(line);
         if (!fields) return Problem{number, "a double quote is not closed"};
-        if (fields->size() <= 2) continue;
+        if (fields->size() <= 2) {
+            SkippedLines.push_back(number);
+            continue;
+        }
         const std::optional<double> egf = ParseNumber((*fields)[1]);
         const std::optional<double> lgf = ParseNumber((*fields)[2]);
-        if (!egf && !lgf) continue;  // a header or a note
+        if (!egf && !lgf) {  // a header or a note
+            SkippedLines.push_back(number);
+            continue;
+        }
         if (!egf || !lgf) {
             const char* which = egf ? "level growth factor (3rd field)" : "episode growth factor (2nd field)";
             const std::string& text = egf ? (*fields)[2] : (*fields)[1];
             return Problem{number, fmt::format("the {} \"{}\" is not a number", which, text)};
         }
-        if (!(*egf > 0.0) || !(*lgf > 0.0) || !std::isfinite(static_cast<float>(*egf)) ||
-            !std::isfinite(static_cast<float>(*lgf)))
-            return Problem{number, "growth factors must be numbers above 0"};
+        // Checked as stored: 1e-50 is above 0 but is written as 0, which the game refuses.
+        const auto storable = [](double factor) {
+            const auto stored = static_cast<float>(factor);
+            return stored > 0.0f && std::isfinite(stored);
+        };
+        if (!storable(*egf) || !storable(*lgf))
+            return Problem{number,
+                           "growth factors must be numbers above 0 that single precision holds (at most "
+                           "3.4e38, and not so small that they round to 0)"};
         nlohmann::ordered_json entry;
         entry["EGF"] = AsStoredFactor(*egf);
         entry["LGF"] = AsStoredFactor(*lgf);
@@ -118,20 +152,24 @@ std::optional<Difficulity::Problem> Difficulity::ConvertCsvToJson() {
 
 int Difficulity::RunCsvTool(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
     constexpr int BAD_INPUT = 2;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "brassmoor: " << file.string() << ": cannot be read\n";
+    platform::OutsideFile text = platform::ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!text) {
+        err << "brassmoor: " << file.string() << ": cannot be read (" << text.Reason << ")\n";
         return BAD_INPUT;
     }
     Difficulity difficulty;
-    difficulty.Input.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        err << "brassmoor: " << file.string() << ": cannot be read\n";
+    difficulty.Input = std::move(text.Text);
+    const auto refuse = [&](int line, const std::string& message) {
+        err << "brassmoor: " << file.string() << ":" << line << ": " << message << "\n";
         return BAD_INPUT;
-    }
-    if (const std::optional<Problem> problem = difficulty.ConvertCsvToJson()) {
-        err << "brassmoor: " << file.string() << ":" << problem->Line << ": " << problem->Message << "\n";
-        return BAD_INPUT;
+    };
+    if (const std::optional<Problem> problem = difficulty.ConvertCsvToJson())
+        return refuse(problem->Line, problem->Message);
+    for (const int line : difficulty.SkippedLines) {
+        if (line == FirstNonEmptyLine(difficulty.Input) && IsHeader(difficulty.Input, line)) continue;
+        return refuse(line,
+                      "not a row of growth factors (label, EGF, LGF); skipping it would give every "
+                      "later episode the factors of the one after it");
     }
     // An empty table would silently drop every episode's factors from remote configuration.
     if (difficulty.Output == R"({"Episodes":[]})") {

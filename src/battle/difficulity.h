@@ -14,6 +14,9 @@ namespace game {
 // {"Episodes": [{"EGF": ..., "LGF": ...}, ...]}.
 class Difficulity {
 public:
+    // A row is a few dozen bytes: a megabyte is tens of thousands of episodes.
+    static constexpr std::size_t MAX_FILE_BYTES = 1024u * 1024u;
+
     // What stopped a conversion: the 1-based line of the input and what is wrong with it.
     struct Problem {
         int Line = 0;
@@ -22,6 +25,8 @@ public:
 
     std::string Input;
     std::string Output;
+    // The 1-based numbers of the non-empty lines the last conversion skipped, in order.
+    std::vector<int> SkippedLines;
 
     // Fills Output from Input. Rows whose 2nd and 3rd fields are not numbers (a header) are skipped. A
     // row that cannot be meant as a header (an open quote, one factor missing or not above 0) would shift
@@ -37,6 +42,8 @@ public:
 
     // `brassmoor tools difficulty-csv FILE`: prints the JSON of the file to `out`. A file that cannot be
     // read, is malformed or holds no rows gets a message naming the file (and line) on `err` and status 2.
+    // Stricter than the conversion: only a header may be skipped, the first line, with no number where
+    // the factors go; any other skipped line would silently move every later episode up by one.
     static int RunCsvTool(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 };
 

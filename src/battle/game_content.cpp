@@ -4,6 +4,7 @@
 
 #include "battle/level_layouts.h"
 #include "economy/game_resources.h"
+#include "platform/build_secrets.h"
 #include "units/projectile_templates.h"
 #include "units/ranged_unit_templates.h"
 #include "units/unit_templates.h"
@@ -17,6 +18,9 @@ std::unique_ptr<Catalogue>& Loaded() {
 }  // namespace
 
 bool GameContent::Load(const std::filesystem::path& contentDir, std::string& error) {
+    // The secrets file is read before the content (it decides how every record is hashed); a build
+    // that cannot use it must not go on to wipe the players' records.
+    if (!platform::BuildSecrets::MayStart(error)) return false;
     auto catalogue = std::make_unique<Catalogue>();
     if (!GameResources::LoadCatalogue(contentDir, *catalogue, error)) return false;
     if (!UnitTemplateDefs::Load(contentDir / "unit_templates.json", error)) return false;
@@ -24,10 +28,10 @@ bool GameContent::Load(const std::filesystem::path& contentDir, std::string& err
     error = CheckMeleeTemplates(*catalogue);
     if (error.empty()) error = CheckRangedTemplates(*catalogue);
     if (!error.empty()) return false;
+    if (!LevelLayouts::LoadAll(contentDir / "levels", error)) return false;
     Loaded() = std::move(catalogue);
     RegisterUnitTemplates(*Loaded());
     RegisterRangedUnitTemplates(*Loaded());
-    LevelLayouts::LoadDirectory(contentDir / "levels");
     return true;
 }
 

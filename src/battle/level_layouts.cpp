@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -11,15 +10,27 @@
 
 #include "battle/camera_controller.h"
 #include "battle/level.h"
+#include "battle/level_controller.h"
 #include "economy/catalogue_types.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/outside_file.h"
 #include "units/character.h"
 
 namespace game {
 namespace {
 
 using Json = nlohmann::json;
+
+// A layout is a few dozen entries, well under a kilobyte; a megabyte is no layout.
+constexpr std::size_t MAX_FILE_BYTES = 1024u * 1024u;
+
+// The level's origin lies inside the play area, which is PLAY_AREA_HEIGHT high and no wider: a point
+// farther than that from the origin is behind the walls, where an enemy can never be reached and the
+// level never ends. The bound also keeps spawn areas small enough that generation stays quick.
+constexpr float MAX_COORDINATE = CameraController::PLAY_AREA_HEIGHT;
+// A turn is a turn: more than one either way is a typing mistake.
+constexpr float MAX_ROTATION = 360.0f;
 
 // The middle of the arena in the level's coordinates: the level sits 0.96 of the way up.
 constexpr engine::Vec2 DEFAULT_SPAWN_POINT{
@@ -48,17 +59,23 @@ public:
         return true;
     }
 
-    bool Number(const Json& object, const std::string& entry, const char* key, bool required, float& out) {
+    // A number within [-limit, limit].
+    bool Number(const Json& object, const std::string& entry, const char* key, bool required, float limit,
+                float& out) {
         const auto value = object.find(key);
         if (value == object.end()) return required ? Fail(entry, fmt::format("needs \"{}\"", key)) : true;
         if (!value->is_number() || !std::isfinite(value->get<double>()))
             return Fail(entry, fmt::format("\"{}\" must be a number", key));
-        out = value->get<float>();
+        const double number = value->get<double>();
+        if (std::fabs(number) > limit)
+            return Fail(entry, fmt::format("\"{}\" {} is outside [-{}, {}]", key, number, limit, limit));
+        out = static_cast<float>(number);
         return true;
     }
 
     bool Point(const Json& object, const std::string& entry, bool required, engine::Vec2& out) {
-        return Number(object, entry, "x", required, out.x) && Number(object, entry, "y", required, out.y);
+        return Number(object, entry, "x", required, MAX_COORDINATE, out.x) &&
+               Number(object, entry, "y", required, MAX_COORDINATE, out.y);
     }
 
     std::string error;
@@ -84,7 +101,7 @@ bool ReadEnemies(LayoutReader& reader, const Json& list, LevelLayoutData& layout
             return reader.Fail(entry,
                                fmt::format("\"unit\" {} is a player kind, not an enemy", enemy.UnitId));
         if (!reader.Point(item, entry, true, enemy.Position)) return false;
-        if (!reader.Number(item, entry, "rotation", false, enemy.Rotation)) return false;
+        if (!reader.Number(item, entry, "rotation", false, MAX_ROTATION, enemy.Rotation)) return false;
         layout.Enemies.push_back(enemy);
     }
     return true;
@@ -103,9 +120,14 @@ bool ReadSpawnAreas(LayoutReader& reader, const Json& list, const std::string& p
         SpawnArea area;
         if (!reader.Point(item, entry, true, area.Center)) return false;
         for (auto [key, target] : {std::pair{"width", &area.Size.x}, std::pair{"height", &area.Size.y}}) {
-            if (!reader.Number(item, entry, key, true, *target)) return false;
+            if (!reader.Number(item, entry, key, true, 2.0f * MAX_COORDINATE, *target)) return false;
             if (*target <= 0.0f) return reader.Fail(entry, fmt::format("\"{}\" must be above 0", key));
         }
+        const engine::Vec2 half{area.Size.x / 2.0f, area.Size.y / 2.0f};
+        if (std::fabs(area.Center.x) + half.x > MAX_COORDINATE ||
+            std::fabs(area.Center.y) + half.y > MAX_COORDINATE)
+            return reader.Fail(entry,
+                               fmt::format("reaches outside [-{}, {}]", MAX_COORDINATE, MAX_COORDINATE));
         layout.SpawnAreas.push_back(area);
     }
     return true;
@@ -135,12 +157,12 @@ std::optional<LevelLayoutData> LevelLayouts::ParseFile(const std::filesystem::pa
         error = reader.error;
         return std::nullopt;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reader.Fail("", "cannot be read");
+    const platform::OutsideFile text = platform::ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!text) {
+        reader.Fail("", fmt::format("cannot be read ({})", text.Reason));
         return failed();
     }
-    const Json json = Json::parse(in, nullptr, false);
+    const Json json = Json::parse(text.Text, nullptr, false);
     if (json.is_discarded()) {
         reader.Fail("", "not valid JSON");
         return failed();
@@ -177,38 +199,75 @@ std::optional<LevelLayoutData> LevelLayouts::ParseFile(const std::filesystem::pa
     return layout;
 }
 
-int LevelLayouts::LoadDirectory(const std::filesystem::path& dir) {
+int LevelLayouts::LoadFiles(const std::filesystem::path& dir, std::vector<std::string>& problems) {
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
-        engine::Log::Warning(fmt::format("Level layouts: {} is not a directory", dir.string()));
+        problems.push_back(fmt::format("Level layouts: {} is not a directory", dir.string()));
         return 0;
     }
     int loaded = 0;
     auto it = std::filesystem::recursive_directory_iterator(dir, error);
     for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         const std::filesystem::path& file = it->path();
-        if (file.extension() != ".json" || !it->is_regular_file(error)) continue;
+        // Anything named like a layout is read, so a directory or a FIFO of that name is reported.
+        if (file.extension() != ".json" || it->is_directory(error)) continue;
         // The resource path: relative, without the extension, with '/' on every system.
         const std::string path =
             std::filesystem::relative(file, dir, error).replace_extension().generic_string();
         if (error || path.empty()) {
-            engine::Log::Warning(fmt::format("Level layout {}: no resource path", file.string()));
+            problems.push_back(fmt::format("Level layout {}: no resource path", file.string()));
             error.clear();
             continue;
         }
         std::string problem;
         std::optional<LevelLayoutData> layout = ParseFile(file, path, problem);
         if (!layout) {
-            engine::Log::Warning(problem);
+            problems.push_back(std::move(problem));
             continue;
         }
         Register(path, MakeLayout(std::move(*layout)));
         ++loaded;
     }
     if (error)
-        engine::Log::Warning(
+        problems.push_back(
             fmt::format("Level layouts: reading {} stopped: {}", dir.string(), error.message()));
     return loaded;
+}
+
+int LevelLayouts::LoadDirectory(const std::filesystem::path& dir) {
+    std::vector<std::string> problems;
+    const int loaded = LoadFiles(dir, problems);
+    for (const std::string& problem : problems) engine::Log::Warning(problem);
+    return loaded;
+}
+
+std::vector<std::string> LevelLayouts::RequiredPaths() {
+    std::vector<std::string> paths;
+    for (int level = 1; level <= LevelController::EPISODE_LEVELS; ++level)
+        paths.push_back(fmt::format("Levels/Level{}", level));
+    paths.push_back(std::string(DUNGEON_PREFIX) + "Level1");
+    paths.push_back("TournamentLevel/Level1");
+    for (int boss = 1; boss <= LevelController::BOSS_LEVELS; ++boss)
+        paths.push_back(fmt::format("BossLevel/Level{}", boss));
+    return paths;
+}
+
+bool LevelLayouts::LoadAll(const std::filesystem::path& dir, std::string& error) {
+    std::vector<std::string> problems;
+    LoadFiles(dir, problems);
+    if (!problems.empty()) {
+        error = problems.front();
+        if (problems.size() > 1) error += fmt::format(" (and {} more problems)", problems.size() - 1);
+        return false;
+    }
+    for (const std::string& path : RequiredPaths()) {
+        if (!Find(path)) {
+            error =
+                fmt::format("Level layout {}: the layout is missing ({}.json)", path, (dir / path).string());
+            return false;
+        }
+    }
+    return true;
 }
 
 engine::Prefab LevelLayouts::MakeLayout(LevelLayoutData layout) {

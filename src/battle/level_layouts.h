@@ -52,6 +52,12 @@ public:
     // A bad file is reported with the file and the entry and keeps whatever was registered at its path
     // before. Returns the number of layouts registered.
     static int LoadDirectory(const std::filesystem::path& dir);
+    // Every layout the game places: the episode levels, the dungeon, the tournament and the boss levels.
+    static std::vector<std::string> RequiredPaths();
+    // LoadDirectory for start-up, where broken content must stop the game rather than leave a run that
+    // never ends: false, with `error` naming the file and the entry, when a layout file is broken or a
+    // layout of RequiredPaths is missing.
+    static bool LoadAll(const std::filesystem::path& dir, std::string& error);
     // One file; `path` is its resource path. Null with `error` naming the file and the entry when the
     // file is not a layout.
     static std::optional<LevelLayoutData> ParseFile(const std::filesystem::path& file,
@@ -68,6 +74,8 @@ public:
 
 private:
     static std::map<std::string, engine::Prefab, std::less<>>& Layouts();
+    // Registers every good file below `dir`; each problem is one message naming the file and the entry.
+    static int LoadFiles(const std::filesystem::path& dir, std::vector<std::string>& problems);
 };
 
 }  // namespace game

@@ -90,6 +90,10 @@ struct UnitModel {
 struct WorldModel {
     // Player kinds only; a record with more units than this is not a record the game wrote.
     static constexpr int MAX_UNITS = 1000;
+    // An in-run power, health or attack-speed level. Each level costs the cost growth factor (at least 1,
+    // 1.48 by default) times the one before, so a run reaches a few dozen; ten thousand is far beyond
+    // any run and keeps a level plus what is bought next well inside 32 bits.
+    static constexpr std::int32_t MAX_UPGRADE_LEVEL = 10'000;
 
     // One per kind in the army, in the order the kinds were added.
     std::vector<UnitModel> UnitModels;

@@ -203,6 +203,14 @@ public:
             for (const std::int32_t level : unit.UpgradeLevels) {
                 if (level < 0) return Fail(path + ".UpgradeLevels", "holds a negative level");
             }
+            // The unit level counts units and is held by MAX_UNITS below.
+            for (const UpgradeType type :
+                 {UpgradeType::Power, UpgradeType::Health, UpgradeType::AttackSpeed}) {
+                const std::int32_t level = unit.UpgradeLevels[static_cast<std::size_t>(type)];
+                if (level > WorldModel::MAX_UPGRADE_LEVEL)
+                    return Fail(path + ".UpgradeLevels", fmt::format("holds level {}, above {}", level,
+                                                                     WorldModel::MAX_UPGRADE_LEVEL));
+            }
             const std::int64_t bought =
                 static_cast<std::int64_t>(unit.UpgradeLevels[static_cast<std::size_t>(UpgradeType::Unit)]) +
                 1;
@@ -217,6 +225,8 @@ public:
                 if (fraction > BigNumber::One()) fraction = BigNumber::One();
             }
         }
+        // A run goes on only while a unit of the army lives; a record without one could never end.
+        if (units < 1) return Fail("UnitModels", "hold no living unit");
         if (units > WorldModel::MAX_UNITS)
             return Fail("UnitModels",
                         fmt::format("hold {} units, more than {}", units, WorldModel::MAX_UNITS));
@@ -228,6 +238,8 @@ public:
         if (model.LastBallOrderIndex < 0) return Fail("LastBallOrderIndex", "is negative");
         if (model.Level < 1) return Fail("Level", fmt::format("{} is below 1", model.Level));
         if (model.Gold < BigNumber::Zero()) return Fail("Gold", "is negative");
+        // A big number saturates at its largest exponent: what an infinite or absurd exponent reads as.
+        if (model.Gold.Exponent() >= BigNumber::MAX_EXPONENT) return Fail("Gold", "is beyond any amount");
         for (const auto& [unitId, damage] : model.DamageDictionary.Entries()) {
             if (damage < BigNumber::Zero()) return Fail("DamageDictionary", "holds negative damage");
         }

@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -14,6 +13,8 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/outside_file.h"
 
 namespace game {
 namespace {
@@ -893,24 +894,16 @@ bool CatalogueLoader::LoadDirectory(const std::filesystem::path& catalogueDir, C
     std::map<std::string, std::string> texts;
     for (const std::string& name : FileNames()) {
         const std::filesystem::path path = catalogueDir / name;
-        std::error_code code;
-        if (!std::filesystem::is_regular_file(path, code)) {
+        platform::OutsideFile file = platform::ReadOutsideFile(path, MAX_FILE_BYTES);
+        if (file.Problem == platform::OutsideFileProblem::Missing) {
             error = fmt::format("{}: the file is missing ({})", name, path.string());
             return false;
         }
-        const std::uintmax_t size = std::filesystem::file_size(path, code);
-        if (code || size > MAX_FILE_BYTES) {
-            error = fmt::format("{}: cannot be read or is too large ({})", name, path.string());
+        if (!file) {
+            error = fmt::format("{}: cannot be read ({}: {})", name, path.string(), file.Reason);
             return false;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in || in.bad()) {
-            error = fmt::format("{}: cannot be read ({})", name, path.string());
-            return false;
-        }
-        texts[name] = std::move(text).str();
+        texts[name] = std::move(file.Text);
     }
     return LoadTexts(texts, out, error);
 }

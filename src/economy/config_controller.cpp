@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "platform/outside_file.h"
 #include "profile/user.h"
 #include "shell/remote_config_events.h"
 
@@ -23,40 +23,69 @@ using FloatField = float ConfigController::*;
 using BoolField = bool ConfigController::*;
 using TextField = std::string ConfigController::*;
 
+// The values a number tunable may take; a value outside is refused and the previous one stays.
+struct Range {
+    float low;
+    float high;
+};
+
+// A base raised to a level or an episode: below 1 a later level would be cheaper or weaker than an
+// earlier one (and 0 zeroes every cost and statistic, which the game then divides by); above 10 each
+// level multiplies by more than ten and a few dozen levels pass any amount of gold.
+constexpr Range GROWTH{1.0f, 10.0f};
+// Raised to a unit kind's place in the army (0 to 4), so up to 1000^4 = 1e12: still a price.
+constexpr Range ORDER_MULTIPLIER{1.0f, 1000.0f};
+// A first price: 0 would make every purchase free; a million is already out of reach of a whole run.
+constexpr Range BASE_COST{0.01f, 1e6f};
+// The workshop's price per level, added to its base and its exponential part: 0 is a plain curve.
+constexpr Range LINEAR_COST{0.0f, 1e6f};
+// Added per episode to the crown multiplier; 100 per episode is far past any tuning.
+constexpr Range PER_EPISODE_GROWTH{0.0f, 100.0f};
+// Multiplies a reward; below 1 the "bonus" would take away.
+constexpr Range REWARD_MULTIPLIER{1.0f, 1000.0f};
+// Seconds between or of adverts and boosts: 0 would fire every frame or end at once; a day is the most
+// any timer of a session can mean.
+constexpr Range DURATION{1.0f, 86400.0f};
+// Crowns handed out once.
+constexpr Range REWARD_AMOUNT{0.0f, 1e6f};
+// Not a number tunable.
+constexpr Range ANY{0.0f, 0.0f};
+
 struct Tunable {
     const char* key;
     std::variant<FloatField, BoolField, TextField> field;
+    Range range = ANY;
 };
 
 using C = ConfigController;
 
 // Every keyed tunable, in the order of the defaults table the service receives.
 const std::array<Tunable, 32> TUNABLES = {{
-    {C::EGF_KEY, &C::EpisodeGrowthFactor},
-    {C::LGF_KEY, &C::LevelGrowthFactor},
-    {C::P_VAL_GRWTH_FCTR_KEY, &C::PowerValueGrowthFactor},
-    {C::H_VAL_GRWTH_FCTR_KEY, &C::HealthValueGrowthFactor},
-    {C::AS_VAL_GRWTH_FCTR_KEY, &C::AttackSpeedValueGrowthFactor},
-    {C::P_CST_GRWTH_FCTR_KEY, &C::PowerCostGrowthFactor},
-    {C::H_CST_GRWTH_FCTR_KEY, &C::HealthCostGrowthFactor},
-    {C::AS_CST_GRWTH_FCTR_KEY, &C::AttackSpeedCostGrowthFactor},
-    {C::U_CST_GRWTH_FCTR_KEY, &C::UnitCostGrowthFactor},
-    {C::U_ORDR_CST_MUL_KEY, &C::UnitOrderCostMultiplier},
-    {C::U_ORDR_VAL_MUL_KEY, &C::UnitOrderValueMultiplier},
-    {C::BASE_U_CST_KEY, &C::BaseUnitCost},
-    {C::BASE_PWR_COST_KEY, &C::BasePowerCost},
-    {C::BASE_HP_COST_KEY, &C::BaseHealthCost},
-    {C::BASE_AS_COST_KEY, &C::BaseAttackSpeedCost},
-    {C::WS2_CST_GRWTH_FCTR_KEY, &C::WsUpgradeCostGrowthFactor},
-    {C::WS2_CST_EXP_KEY, &C::WsUpgradeCostExponential},
-    {C::WS2_CST_BASE_KEY, &C::WsUpgradeCostBase},
-    {C::EP_CR_GRWTH_FCTR_KEY, &C::EpisodeCrownGrowthFactor},
-    {C::RW_OFFER_MUL_KEY, &C::RewardedOfferMultiplier},
-    {C::RW_OFFER_INTRVL_KEY, &C::RewardedOfferInterval},
-    {C::RW_OFFER_FRST_INTRVL_KEY, &C::RewardedOfferFirstInterval},
-    {C::RW_OFFER_SHW_DUR_KEY, &C::RewardedOfferShowDuration},
-    {C::RW_GME_SPD_DUR_KEY, &C::RewardedGameSpeedDuration},
-    {C::WS_INIT_RWRD_KEY, &C::WorkshopInitialRewarded},
+    {C::EGF_KEY, &C::EpisodeGrowthFactor, GROWTH},
+    {C::LGF_KEY, &C::LevelGrowthFactor, GROWTH},
+    {C::P_VAL_GRWTH_FCTR_KEY, &C::PowerValueGrowthFactor, GROWTH},
+    {C::H_VAL_GRWTH_FCTR_KEY, &C::HealthValueGrowthFactor, GROWTH},
+    {C::AS_VAL_GRWTH_FCTR_KEY, &C::AttackSpeedValueGrowthFactor, GROWTH},
+    {C::P_CST_GRWTH_FCTR_KEY, &C::PowerCostGrowthFactor, GROWTH},
+    {C::H_CST_GRWTH_FCTR_KEY, &C::HealthCostGrowthFactor, GROWTH},
+    {C::AS_CST_GRWTH_FCTR_KEY, &C::AttackSpeedCostGrowthFactor, GROWTH},
+    {C::U_CST_GRWTH_FCTR_KEY, &C::UnitCostGrowthFactor, GROWTH},
+    {C::U_ORDR_CST_MUL_KEY, &C::UnitOrderCostMultiplier, ORDER_MULTIPLIER},
+    {C::U_ORDR_VAL_MUL_KEY, &C::UnitOrderValueMultiplier, ORDER_MULTIPLIER},
+    {C::BASE_U_CST_KEY, &C::BaseUnitCost, BASE_COST},
+    {C::BASE_PWR_COST_KEY, &C::BasePowerCost, BASE_COST},
+    {C::BASE_HP_COST_KEY, &C::BaseHealthCost, BASE_COST},
+    {C::BASE_AS_COST_KEY, &C::BaseAttackSpeedCost, BASE_COST},
+    {C::WS2_CST_GRWTH_FCTR_KEY, &C::WsUpgradeCostGrowthFactor, LINEAR_COST},
+    {C::WS2_CST_EXP_KEY, &C::WsUpgradeCostExponential, GROWTH},
+    {C::WS2_CST_BASE_KEY, &C::WsUpgradeCostBase, BASE_COST},
+    {C::EP_CR_GRWTH_FCTR_KEY, &C::EpisodeCrownGrowthFactor, PER_EPISODE_GROWTH},
+    {C::RW_OFFER_MUL_KEY, &C::RewardedOfferMultiplier, REWARD_MULTIPLIER},
+    {C::RW_OFFER_INTRVL_KEY, &C::RewardedOfferInterval, DURATION},
+    {C::RW_OFFER_FRST_INTRVL_KEY, &C::RewardedOfferFirstInterval, DURATION},
+    {C::RW_OFFER_SHW_DUR_KEY, &C::RewardedOfferShowDuration, DURATION},
+    {C::RW_GME_SPD_DUR_KEY, &C::RewardedGameSpeedDuration, DURATION},
+    {C::WS_INIT_RWRD_KEY, &C::WorkshopInitialRewarded, REWARD_AMOUNT},
     {C::ONBOARDING_KEY, &C::IsOnboardingEnabled},
     {C::DAILY_TASK_KEY, &C::IsDailyTaskEnabled},
     {C::INTER_FILL_KEY, &C::IsInterstitialFillEnabled},
@@ -93,6 +122,12 @@ std::optional<std::string> Problem(const Tunable& tunable, const platform::Confi
     if (const double* number = std::get_if<double>(&value); number && !ToSetting(*number)) {
         return fmt::format("is {}, not a finite number of at least 0", *number);
     }
+    if (const double* number = std::get_if<double>(&value)) {
+        const Range range = tunable.range;
+        const float narrowed = *ToSetting(*number);
+        if (narrowed < range.low || narrowed > range.high)
+            return fmt::format("is {}, outside [{}, {}]", *number, range.low, range.high);
+    }
     return std::nullopt;
 }
 
@@ -107,11 +142,16 @@ void Store(ConfigController& config, const Tunable& tunable, const platform::Con
     }
 }
 
+// A factor of the difficulty table multiplies every enemy's health and power (the level factor once per
+// level): 0 leaves enemies without health, which the game divides by, and a thousand per episode or
+// level already ends every run, while 3e38 would overflow to infinity.
+constexpr float MAX_DIFFICULTY_FACTOR = 1000.0f;
+
 std::optional<float> PositiveFactor(const nlohmann::json& entry, const char* name) {
     auto it = entry.find(name);
     if (it == entry.end() || !it->is_number()) return std::nullopt;
     auto factor = ToSetting(it->get<double>());
-    if (!factor || *factor <= 0.0f) return std::nullopt;
+    if (!factor || *factor <= 0.0f || *factor > MAX_DIFFICULTY_FACTOR) return std::nullopt;
     return factor;
 }
 
@@ -204,13 +244,13 @@ void ConfigController::ApplyDifficultyText(const std::string& text) {
 void ConfigController::LoadDefaultsFile() {
     if (DefaultsFile.empty()) return;
     const std::string file = DefaultsFile.string();
-    std::ifstream in(DefaultsFile);
-    if (!in) {
-        engine::Log::Warning(
-            fmt::format("Config defaults file {} could not be read; using built-in values", file));
+    const platform::OutsideFile read = platform::ReadOutsideFile(DefaultsFile, MAX_DEFAULTS_FILE_BYTES);
+    if (!read) {
+        engine::Log::Warning(fmt::format(
+            "Config defaults file {} could not be read ({}); using built-in values", file, read.Reason));
         return;
     }
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json json = nlohmann::json::parse(read.Text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::Log::Warning(
             fmt::format("Config defaults file {} is not a JSON object; using built-in values", file));

@@ -20,6 +20,8 @@ public:
     // The build version, stored as the player's first-open version.
     static constexpr int VERSION = 30;
     static constexpr const char* DEFAULTS_FILE = "config_defaults.json";
+    // The same room as an operator's remote configuration file, which holds the same keys.
+    static constexpr std::size_t MAX_DEFAULTS_FILE_BYTES = 4u * 1024u * 1024u;
 
     static constexpr const char* EGF_KEY = "EGF_KEY";
     static constexpr const char* LGF_KEY = "LGF_KEY";

@@ -9,6 +9,8 @@
 #include <limits>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -93,8 +95,39 @@ bool MoveAside(const fs::path& file, std::string& reason) {
 
 }  // namespace
 
+Preferences::Cell Preferences::ReadCell(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, column);
+        case SQLITE_TEXT:
+            return Text(stmt, column);
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+            return Blob{bytes == nullptr ? std::string() : std::string(bytes, size)};
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+int Preferences::BindCell(sqlite3_stmt* stmt, int index, const Preferences::Cell& cell) {
+    if (const auto* i = std::get_if<std::int64_t>(&cell)) return sqlite3_bind_int64(stmt, index, *i);
+    if (const auto* d = std::get_if<double>(&cell)) return sqlite3_bind_double(stmt, index, *d);
+    if (const auto* s = std::get_if<std::string>(&cell)) {
+        return sqlite3_bind_text64(stmt, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    if (const auto* b = std::get_if<Blob>(&cell)) {
+        return sqlite3_bind_blob64(stmt, index, b->bytes.data(), b->bytes.size(), SQLITE_STATIC);
+    }
+    return sqlite3_bind_null(stmt, index);
+}
+
 bool Preferences::Fail(const std::string& reason, bool moveAside) {
     values_.clear();
+    unreadable_.clear();
     moveAside_ = moveAside;
     Log::Warning("Could not read preferences {}: {}; starting with empty preferences", file_.string(),
                  reason);
@@ -103,6 +136,7 @@ bool Preferences::Fail(const std::string& reason, bool moveAside) {
 
 bool Preferences::Open(const fs::path& file) {
     values_.clear();
+    unreadable_.clear();
     file_ = file;
     moveAside_ = false;
     if (file.empty()) return Fail("no file name given", false);
@@ -156,40 +190,43 @@ bool Preferences::Open(const fs::path& file) {
     rc = sqlite3_prepare_v2(db.db, "SELECT key, kind, value FROM preferences", -1, &rows.stmt, nullptr);
     if (rc != SQLITE_OK) return Fail("the preferences table has another layout: " + Message(db.db, rc), true);
 
-    int skipped = 0;
-    while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
-        sqlite3_stmt* row = rows.stmt;
+    // Whether the row is a value of this build; stores it when it is.
+    auto read = [this](sqlite3_stmt* row) {
         int valueType = sqlite3_column_type(row, 2);
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-            ++skipped;
-            continue;
+            return false;
         }
         std::string key = Text(row, 0);
         sqlite3_int64 kind = sqlite3_column_int64(row, 1);
         if (kind == KIND_STRING && valueType == SQLITE_TEXT) {
             values_.insert_or_assign(std::move(key), Text(row, 2));
-        } else if (kind == KIND_INT && valueType == SQLITE_INTEGER) {
+            return true;
+        }
+        if (kind == KIND_INT && valueType == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(row, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                ++skipped;
-                continue;
-            }
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
             values_.insert_or_assign(std::move(key), static_cast<int>(v));
-        } else if (kind == KIND_FLOAT && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+            return true;
+        }
+        if (kind == KIND_FLOAT && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
             double v = sqlite3_column_double(row, 2);
             // Out of float range would be undefined to convert; infinity came from a float and goes back.
-            if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > FLT_MAX)) {
-                ++skipped;
-                continue;
-            }
+            if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > FLT_MAX)) return false;
             values_.insert_or_assign(std::move(key), static_cast<float>(v));
-        } else {
-            ++skipped;
+            return true;
+        }
+        return false;
+    };
+    while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+        if (!read(rows.stmt)) {
+            unreadable_.push_back({ReadCell(rows.stmt, 0), ReadCell(rows.stmt, 1), ReadCell(rows.stmt, 2)});
         }
     }
     if (rc != SQLITE_DONE) return Fail(Message(db.db, rc), IsDamage(rc));
-    if (skipped > 0) {
-        Log::Warning("Skipped {} unreadable value(s) in preferences {}", skipped, file_.string());
+    if (!unreadable_.empty()) {
+        Log::Warning(
+            "Skipped {} unreadable value(s) in preferences {}; they are kept in the file as they are",
+            unreadable_.size(), file_.string());
     }
     return true;
 }
@@ -234,6 +271,19 @@ void Preferences::SetFloat(const std::string& key, float value) {
 
 bool Preferences::HasKey(const std::string& key) const {
     return values_.find(key) != values_.end();
+}
+
+std::optional<std::string> Preferences::UnreadableValue(const std::string& key) const {
+    for (const UnreadableRow& row : unreadable_) {
+        const auto* rowKey = std::get_if<std::string>(&row.key);
+        if (rowKey == nullptr || *rowKey != key) continue;
+        if (const auto* s = std::get_if<std::string>(&row.value)) return *s;
+        if (const auto* b = std::get_if<Blob>(&row.value)) return b->bytes;
+        if (const auto* i = std::get_if<std::int64_t>(&row.value)) return std::to_string(*i);
+        if (const auto* d = std::get_if<double>(&row.value)) return fmt::format("{}", *d);
+        return std::string();
+    }
+    return std::nullopt;
 }
 
 void Preferences::DeleteKey(const std::string& key) {
@@ -327,6 +377,20 @@ bool Preferences::Write(std::string& reason, bool& damaged) {
         if (rc != SQLITE_OK) return rollback(rc, "writing a value");
         rc = sqlite3_step(insert.stmt);
         if (rc != SQLITE_DONE) return rollback(rc, "writing a value");
+        ++written;
+        crashPoint();
+    }
+    for (const UnreadableRow& row : unreadable_) {
+        // A value set since under the same key replaces the row.
+        const auto* key = std::get_if<std::string>(&row.key);
+        if (key != nullptr && values_.find(*key) != values_.end()) continue;
+        sqlite3_reset(insert.stmt);
+        rc = BindCell(insert.stmt, 1, row.key);
+        if (rc == SQLITE_OK) rc = BindCell(insert.stmt, 2, row.kind);
+        if (rc == SQLITE_OK) rc = BindCell(insert.stmt, 3, row.value);
+        if (rc != SQLITE_OK) return rollback(rc, "keeping an unreadable value");
+        rc = sqlite3_step(insert.stmt);
+        if (rc != SQLITE_DONE) return rollback(rc, "keeping an unreadable value");
         ++written;
         crashPoint();
     }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
+
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -12,7 +17,8 @@ namespace engine {
 // disk, and only Save writes, all keys in one SQLite transaction, so a crash during a save leaves the
 // file as it was before. A key holds one type at a time; reading it as another type gives the default.
 // Bad files never stop the game: they are reported once, the store starts empty, and the next Save
-// moves a damaged file aside and writes a fresh one. Main thread only.
+// moves a damaged file aside and writes a fresh one. Rows Open cannot read are kept as they are and
+// written back by every Save, until a value is set under the same key. Main thread only.
 class Preferences {
 public:
     // In memory, no file; Save then only counts and notifies.
@@ -32,6 +38,10 @@ public:
     float GetFloat(const std::string& key, float def = 0) const;
     void SetFloat(const std::string& key, float value);
     bool HasKey(const std::string& key) const;
+    // The bytes of a row under this key that Open could not read (numbers as decimal text), so that its
+    // owner can keep them before setting a new value; nullopt when there is no such row.
+    std::optional<std::string> UnreadableValue(const std::string& key) const;
+    // Deleting touches only readable values; a row Open could not read stays in the file.
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -50,12 +60,27 @@ public:
 
 private:
     using Value = std::variant<std::string, int, float>;
+    // One column of a row as SQLite held it: NULL, integer, real, text or blob.
+    struct Blob {
+        std::string bytes;
+    };
+    using Cell = std::variant<std::monostate, std::int64_t, double, std::string, Blob>;
+    // A row that is not a value of this build: a later build, or a person, may still make sense of it,
+    // so it is not ours to drop.
+    struct UnreadableRow {
+        Cell key;
+        Cell kind;
+        Cell value;
+    };
 
+    static Cell ReadCell(sqlite3_stmt* stmt, int column);
+    static int BindCell(sqlite3_stmt* stmt, int index, const Cell& cell);
     bool Fail(const std::string& reason, bool moveAside);
     // On failure fills reason, and damaged when the file itself is broken.
     bool Write(std::string& reason, bool& damaged);
 
     std::map<std::string, Value, std::less<>> values_;
+    std::vector<UnreadableRow> unreadable_;
     std::filesystem::path file_;
     // The file at file_ is damaged: the next Save keeps it as file_ + ".corrupt" and starts afresh.
     bool moveAside_ = false;

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/data_dir_lock.h"
 #include "app/game_app.h"
 #include "app/quit_signal.h"
 #include "app/save_inspector.h"
@@ -26,7 +27,8 @@ namespace {
 // Headless runs are always finite: without --quit-after they stop after a minute of game time.
 constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
 
-// `brassmoor save show|reset [--yes] [--data-dir DIR]`: the save inspector for players and support.
+// `brassmoor save show|reset --yes|restore FILE [--data-dir DIR]`: the save inspector for players and
+// support.
 int RunSaveTool(int argc, char** argv) {
     std::vector<std::string> args;
     std::filesystem::path data = game::DefaultDataDir();
@@ -45,6 +47,11 @@ int RunSaveTool(int argc, char** argv) {
     }
     // The record's hash uses this build's secrets, as the game does.
     platform::BuildSecrets::Load(content / "secrets.json");
+    // On other secrets than the build's the tool would call every good record tampered.
+    if (std::string why; !platform::BuildSecrets::MayStart(why)) {
+        std::fprintf(stderr, "brassmoor: %s\n", why.c_str());
+        return 2;
+    }
     return game::RunSaveCommand(args, data, std::cout, std::cerr);
 }
 
@@ -165,6 +172,14 @@ int main(int argc, char** argv) {
     }
     const bool windowed = !headless && render::DisplayAvailable();
     if (!headless && !windowed) engine::Log::Warning("No display for a window; running headless");
+
+    // One game per data directory, until main returns: a second one would overwrite what this one saves.
+    const game::DataDirLock lock = game::DataDirLock::Take(data);
+    if (lock.Result() == game::DataDirLock::Outcome::HeldByAnother) {
+        std::fprintf(stderr, "brassmoor: %s; close that game first\n", lock.Refusal().c_str());
+        return 2;
+    }
+    if (!lock.Taken()) engine::Log::Warning("{}; starting without it", lock.Refusal());
 
     game::LaunchOptions options;
     options.headless = !windowed;

@@ -1,12 +1,16 @@
 #include "platform/build_secrets.h"
 
-#include <fstream>
+#include <openssl/evp.h>
+
+#include <array>
 #include <optional>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "platform/outside_file.h"
 
 namespace platform {
 namespace {
@@ -14,6 +18,21 @@ namespace {
 BuildSecrets& Current() {
     static BuildSecrets secrets = BuildSecrets::Defaults();
     return secrets;
+}
+
+// The file the last failed Load was given; none while the values in force are sound.
+std::optional<std::filesystem::path>& FailedFile() {
+    static std::optional<std::filesystem::path> file;
+    return file;
+}
+
+std::string Sha256Hex(std::string_view text) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) return {};
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+    return hex;
 }
 
 // Printable ASCII without the space: the texts are hashed as bytes, so anything that an editor or a
@@ -75,16 +94,53 @@ const BuildSecrets& BuildSecrets::Get() {
 
 void BuildSecrets::Reset() {
     Current() = Defaults();
+    FailedFile().reset();
+}
+
+std::string BuildSecrets::FileText(const BuildSecrets& secrets) {
+    std::string legacy;
+    for (std::uint8_t byte : secrets.LegacySalt) legacy += fmt::format("{:02x}", byte);
+    nlohmann::ordered_json json;
+    json["HashPrefix"] = secrets.HashPrefix;
+    json["SaveSalt"] = secrets.SaveSalt;
+    json["LevelSaveSalt"] = secrets.LevelSaveSalt;
+    json["PassPhrase"] = secrets.PassPhrase;
+    json["LegacySalt"] = legacy;
+    return json.dump(2) + "\n";
+}
+
+std::string BuildSecrets::FileSha256(const BuildSecrets& secrets) {
+    return Sha256Hex(FileText(secrets));
+}
+
+std::string_view BuildSecrets::ShippedFileSha256() {
+#ifdef BRASSMOOR_SHIPPED_SECRETS_SHA256
+    return BRASSMOOR_SHIPPED_SECRETS_SHA256;
+#else
+    return {};
+#endif
+}
+
+bool BuildSecrets::MayStart(std::string& why, std::string_view shippedFileSha256) {
+    if (!FailedFile() || shippedFileSha256.empty()) return true;
+    if (shippedFileSha256 == FileSha256(Defaults())) return true;
+    why = fmt::format(
+        "the build secrets file {} cannot be used, and this build's secrets differ from its built-in "
+        "values; starting on those would make every stored record unreadable",
+        FailedFile()->string());
+    return false;
 }
 
 bool BuildSecrets::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        WarnFile(file, "could not be read");
+    // Every early return is a failure; only a full success clears the mark.
+    FailedFile() = file;
+    const OutsideFile read = ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!read) {
+        WarnFile(file, fmt::format("could not be read ({})", read.Reason));
         return false;
     }
     // Without exceptions the parser reports no message, so no part of the text can reach the log.
-    auto json = nlohmann::json::parse(in, nullptr, false);
+    auto json = nlohmann::json::parse(read.Text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         WarnFile(file, "is not a JSON object");
         return false;
@@ -126,6 +182,7 @@ bool BuildSecrets::Load(const std::filesystem::path& file) {
         next.*(known->field) = *text;
     }
     Current() = std::move(next);
+    FailedFile().reset();
     return true;
 }
 

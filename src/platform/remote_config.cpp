@@ -1,12 +1,12 @@
 #include "platform/remote_config.h"
 
-#include <fstream>
 #include <memory>
 #include <set>
 
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/outside_file.h"
 
 namespace platform {
 namespace {
@@ -38,21 +38,22 @@ const char* KindName(const ConfigValue& value) {
 }
 
 void FileConfigSource::Fetch(std::function<void(std::optional<nlohmann::json>)> done) {
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error)) {
+    const OutsideFile file = ReadOutsideFile(file_, MAX_FILE_BYTES);
+    if (file.Problem == OutsideFileProblem::Missing) {
         // The usual case: no operator has answered, so the defaults apply.
         engine::Log::Debug(
             fmt::format("No remote configuration file at {}; the defaults apply", file_.string()));
         done(std::nullopt);
         return;
     }
-    std::ifstream in(file_);
-    if (!in) {
-        engine::Log::Warning(fmt::format("Remote configuration file {} could not be read", file_.string()));
+    if (!file) {
+        engine::Log::Warning(
+            fmt::format("Remote configuration file {} cannot be read ({}); the defaults apply",
+                        file_.string(), file.Reason));
         done(std::nullopt);
         return;
     }
-    auto json = nlohmann::json::parse(in, nullptr, false);
+    auto json = nlohmann::json::parse(file.Text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::Log::Warning(
             fmt::format("Remote configuration file {} is not a JSON object", file_.string()));

@@ -38,6 +38,9 @@ public:
 // Reads an operator-editable JSON object {"KEY": value, ...} from a file.
 class FileConfigSource : public RemoteConfigSource {
 public:
+    // Far above any real configuration (a difficulty table of a thousand episodes is about 40 kB).
+    static constexpr std::size_t MAX_FILE_BYTES = 4u * 1024u * 1024u;
+
     explicit FileConfigSource(std::filesystem::path file) : file_(std::move(file)) {}
     void Fetch(std::function<void(std::optional<nlohmann::json>)> done) override;
 

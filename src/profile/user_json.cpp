@@ -1,5 +1,6 @@
 #include "profile/user_json.h"
 
+#include <cstdint>
 #include <exception>
 
 #include "engine/log.h"
@@ -112,6 +113,37 @@ void VisitUserMembers(Rec& user, Visit&& visit) {
     visit("SelectedBadgeIndex", user.SelectedBadgeIndex);
 }
 
+// One episode is thirty levels; a thousand of them is hundreds of hours beyond anything played, and the
+// record keeps an entry per episode in two lists. A larger number is damage, and near INT_MAX the next
+// episode's number would overflow.
+constexpr std::int32_t MAX_EPISODE = 1000;
+
+// Values that read as the right type but cannot be the game's own: each is logged and set back to the
+// default, like a member of the wrong type.
+void KeepSensibleValues(User& user, const record_json::Context& context) {
+    const User defaults;
+    auto intWithin = [&](const char* name, std::int32_t& member, std::int32_t fallback, std::int32_t low,
+                         std::int32_t high) {
+        if (member >= low && member <= high) return;
+        engine::Log::Warning("{} member '{}' is {}, outside [{}, {}]; kept its default", context.record, name,
+                             member, low, high);
+        member = fallback;
+    };
+    auto amount = [&](const char* name, BigNumber& member, const BigNumber& fallback) {
+        // A big number saturates at its largest exponent, which is what an infinite or absurd exponent
+        // in the text reads as; no balance of the game ever gets there.
+        if (member >= BigNumber::Zero() && member.Exponent() < BigNumber::MAX_EXPONENT) return;
+        engine::Log::Warning("{} member '{}' is negative or beyond any amount; kept its default",
+                             context.record, name);
+        member = fallback;
+    };
+    amount("Crown", user.Crown, defaults.Crown);
+    amount("Potion", user.Potion, defaults.Potion);
+    intWithin("HighestEpisode", user.HighestEpisode, defaults.HighestEpisode, 1, MAX_EPISODE);
+    // Only an episode the player has reached can be selected.
+    intWithin("CurrentEpisode", user.CurrentEpisode, defaults.CurrentEpisode, 1, user.HighestEpisode);
+}
+
 }  // namespace
 
 std::string WriteUserText(const User& user) {
@@ -134,6 +166,7 @@ void ReadUserJson(const nlohmann::json& json, User& user) {
     const record_json::Context context{"Player record", ""};
     VisitUserMembers(
         user, [&](const char* name, auto& member) { record_json::ReadMember(json, name, member, context); });
+    KeepSensibleValues(user, context);
 }
 
 std::optional<User> ReadUserText(std::string_view text) {

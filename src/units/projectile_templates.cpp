@@ -1,11 +1,9 @@
 #include "units/projectile_templates.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +12,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/ui/rich_text.h"
+#include "platform/outside_file.h"
 #include "units/projectile_bomb.h"
 #include "units/projectile_effect.h"
 #include "units/projectile_flame_thrower.h"
@@ -267,27 +266,15 @@ engine::Prefab ProjectileTemplates::MakePrefab(const ProjectileTemplateData& dat
 
 bool ProjectileTemplates::Load(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.string();
-    std::error_code ec;
-    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = fmt::format("{}: cannot be read ({})", name, ec.message());
+    const platform::OutsideFile text = platform::ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!text) {
+        error = fmt::format("{}: cannot be read ({})", name, text.Reason);
         return false;
     }
-    if (bytes > MAX_FILE_BYTES) {
-        error = fmt::format("{}: is too large for a projectile file ({} bytes)", name, bytes);
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot be opened", name);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
 
     std::map<std::string, Registered, std::less<>> loaded;
     try {
-        const Json root = Json::parse(text.str());
+        const Json root = Json::parse(text.Text);
         if (!root.is_object()) throw LoadError{fmt::format("{}: must hold an object", name)};
         const auto list = root.find("Projectiles");
         if (list == root.end() || !list->is_array())

@@ -3,14 +3,17 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/ui/rich_text.h"
+#include "platform/outside_file.h"
 
 namespace game {
 namespace {
+
+// The shipped file is a few kilobytes; a megabyte leaves room for any roster.
+constexpr std::size_t MAX_FILE_BYTES = 1024u * 1024u;
 
 std::vector<UnitTemplateDef>& Defs() {
     static std::vector<UnitTemplateDef> defs;
@@ -135,12 +138,14 @@ UnitTemplateDef ReadDef(const Json& entry, std::string& fault) {
 
 bool UnitTemplateDefs::Load(const std::filesystem::path& file, std::string& error) {
     const std::string where = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot be read", where);
+    const platform::OutsideFile read = platform::ReadOutsideFile(file, MAX_FILE_BYTES);
+    if (!read) {
+        error = read.Problem == platform::OutsideFileProblem::Missing
+                    ? fmt::format("{}: cannot be read", where)
+                    : fmt::format("{}: cannot be read ({})", where, read.Reason);
         return false;
     }
-    const Json json = Json::parse(in, nullptr, false);
+    const Json json = Json::parse(read.Text, nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("UnitTemplates") ||
         !json["UnitTemplates"].is_array()) {
         error = fmt::format("{}: must be a JSON object holding \"UnitTemplates\": [...]", where);

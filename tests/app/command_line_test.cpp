@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
@@ -204,6 +205,167 @@ TEST(FrontDoor, MakeRunWithoutADisplayPlaysOneRunHeadless) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
     EXPECT_NE(output.find("run 1: episode 1, level "), std::string::npos) << output;
     EXPECT_NE(output.find("summary: 1 runs, best level "), std::string::npos) << output;
+}
+
+}  // namespace
+
+namespace {
+
+std::string LockFileText(const std::filesystem::path& dataDir) {
+    std::ifstream in(dataDir / "brassmoor.lock");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Two games on one data directory would each overwrite what the other saved, and a reset under a
+// running game would be undone by its next save.
+TEST_F(CommandLine, OneGamePerDataDirectoryAndALockLeftByACrashBlocksNobody) {
+    const std::filesystem::path log = dataDir.string() + ".log";
+    const pid_t first = StartGame({"--headless", "--autoplay", "50", "--data-dir", dataDir.string()}, log);
+    ASSERT_GT(first, 0);
+    const std::string holder = std::to_string(first) + "\n";
+    for (int i = 0;
+         i < 500 && !(LockFileText(dataDir) == holder && std::filesystem::exists(dataDir / "preferences.db"));
+         ++i)
+        usleep(10'000);
+    ASSERT_EQ(LockFileText(dataDir), holder);
+
+    const GameRun second = RunGame("--headless --quit-after 1 " + DataDirArg());
+    EXPECT_EQ(second.status, 2) << second.output;
+    EXPECT_NE(second.output.find("is in use by process " + std::to_string(first)), std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("scene change"), std::string::npos) << "the second game did not start";
+
+    const GameRun reset = RunGame("save reset --yes " + DataDirArg());
+    EXPECT_EQ(reset.status, 2) << reset.output;
+    EXPECT_NE(reset.output.find("close that game first"), std::string::npos) << reset.output;
+
+    // Killed outright, the game leaves its lock file, with its id, behind; the kernel dropped the lock.
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    int raw = 0;
+    ASSERT_EQ(waitpid(first, &raw, 0), first);
+    std::filesystem::remove(log);
+    ASSERT_EQ(LockFileText(dataDir), holder);
+
+    const GameRun next = RunGame("--headless --quit-after 2 " + DataDirArg());
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_NE(next.output.find("scene loaded: MenuScene"), std::string::npos) << next.output;
+    const GameRun resetAfter = RunGame("save reset --yes " + DataDirArg());
+    EXPECT_EQ(resetAfter.status, 0) << resetAfter.output;
+    EXPECT_NE(resetAfter.output.find("Deleted the stored player record"), std::string::npos)
+        << resetAfter.output;
+}
+
+}  // namespace
+
+namespace {
+
+// RunGame with a time limit: a game that hangs is stopped and reads as status 124.
+GameRun RunGameWithin(int seconds, const std::string& arguments) {
+    const std::string command = "timeout -k 5 " + std::to_string(seconds) + " " +
+                                std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor " + arguments + " 2>&1";
+    GameRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// Puts a directory or a FIFO where a file is expected.
+void PutInPlace(const std::filesystem::path& file, bool fifo) {
+    std::filesystem::remove_all(file);
+    if (fifo) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else {
+        std::filesystem::create_directories(file);
+    }
+}
+
+// Each of these made the game abort (a directory: the stream parse threw) or wait for ever (a FIFO).
+TEST_F(CommandLine, ADirectoryOrAFifoInPlaceOfAFileIsNamedAndTheGameStartsOnItsDefaults) {
+    struct Case {
+        const char* file;
+        bool inContent;  // else in the data directory
+    };
+    const Case cases[] = {
+        {"remote_config.json", false},
+        {"settings.json", true},
+        {"secrets.json", true},
+        {"config_defaults.json", true},
+    };
+    for (const Case& c : cases) {
+        for (const bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (fifo ? " as a FIFO" : " as a directory"));
+            std::filesystem::remove_all(dataDir);
+            const auto content = dataDir / "content";
+            std::filesystem::create_directories(dataDir);
+            std::filesystem::copy(std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data", content,
+                                  std::filesystem::copy_options::recursive);
+            const auto file = (c.inContent ? content : dataDir) / c.file;
+            PutInPlace(file, fifo);
+            const GameRun run = RunGameWithin(
+                60, "--headless --quit-after 3 --content-dir '" + content.string() + "' " + DataDirArg());
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(fifo ? "is a FIFO" : "is a directory"), std::string::npos)
+                << run.output;
+            EXPECT_NE(run.output.find("scene loaded: MenuScene"), std::string::npos) << run.output;
+        }
+    }
+}
+
+TEST_F(CommandLine, TheDifficultyToolRefusesADirectoryOrAFifoNamingIt) {
+    std::filesystem::create_directories(dataDir);
+    const auto file = dataDir / "table.csv";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a directory");
+        PutInPlace(file, fifo);
+        const GameRun run = RunGameWithin(30, "tools difficulty-csv '" + file.string() + "'");
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(file.string() + ": cannot be read"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("not a regular file"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The game used to start on these, and the run that reached the layout never progressed.
+TEST_F(CommandLine, ABrokenOrMissingLevelLayoutStopsTheStartNamingTheFileAndTheEntry) {
+    struct Case {
+        const char* layout;
+        const char* text;  // nullptr: the file is removed
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"Levels/Level12", R"({"name": "Level12", "spawnAreas": [{"x": 0,)", "not valid JSON"},
+        {"Levels/Level30", nullptr, "the layout is missing"},
+        {"BossLevel/Level2", R"({"name": "BossLevel2", "enemies": [{"unit": 50, "x": 0, "y": -9e37}]})",
+         "enemies[0] \"y\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::filesystem::remove_all(dataDir);
+        const auto content = dataDir / "content";
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::copy(std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data", content,
+                              std::filesystem::copy_options::recursive);
+        const auto file = content / "levels" / (std::string(c.layout) + ".json");
+        if (c.text) {
+            std::ofstream(file) << c.text;
+        } else {
+            std::filesystem::remove(file);
+        }
+        const GameRun run = RunGameWithin(
+            60, "--headless --quit-after 7 --content-dir '" + content.string() + "' " + DataDirArg());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.entry), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("scene change"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

@@ -55,6 +55,16 @@ TEST_F(DifficultyTool, PrintsTheJsonOfAGoodTable) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST_F(DifficultyTool, AHeaderOnTheFirstLineIsTheOnlyLineLeftOut) {
+    for (const char* csv : {"\r\nEpisode,EGF,LGF\r\n1,1,1.08\r\n2,\"1,4\",1.083\r\n",
+                            "Episode\n1,1,1.08\n2,1.4,1.083\n", "1,1,1.08\n\n2,1.4,1.083\n\n"}) {
+        SCOPED_TRACE(csv);
+        const ToolRun run = Run("difficulty-csv " + Csv(csv));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "{\"Episodes\":[{\"EGF\":1.0,\"LGF\":1.08},{\"EGF\":1.4,\"LGF\":1.083}]}\n");
+    }
+}
+
 TEST_F(DifficultyTool, AMalformedOrMissingFileGetsAMessageNamingItAndStatusTwo) {
     const std::string table = (dir / "table.csv").string();
     const std::string missing = (dir / "missing.csv").string();
@@ -66,6 +76,15 @@ TEST_F(DifficultyTool, AMalformedOrMissingFileGetsAMessageNamingItAndStatusTwo) 
         {"Episode,EGF,LGF\n1,1.05,1.1\n2,1.1,abc\n", "difficulty-csv '" + table + "'",
          table + ":3: the level growth factor (3rd field) \"abc\" is not a number"},
         {"Episode,EGF,LGF\n", "difficulty-csv '" + table + "'", table + ": no rows with growth factors"},
+        // The converter skips these; the tool refuses them, since every later episode would move up.
+        {"Episode,EGF,LGF\n1,1.05,1.1\n2,1.1\n3,1.2,1.1\n", "difficulty-csv '" + table + "'",
+         table + ":3: not a row of growth factors"},
+        {"Episode,EGF,LGF\n1,1.05,1.1\n2,high,low\n3,1.2,1.1\n", "difficulty-csv '" + table + "'",
+         table + ":3: not a row of growth factors"},
+        {"Episode,EGF,LGF\n\nNotes,,\n1,1.05,1.1\n", "difficulty-csv '" + table + "'",
+         table + ":3: not a row of growth factors"},
+        {"1,1.05\n2,1.1,1.2\n", "difficulty-csv '" + table + "'", table + ":1: not a row of growth factors"},
+        {"Episode,EGF,LGF\n1,1e-50,1.1\n", "difficulty-csv '" + table + "'", table + ":2: growth factors"},
         {nullptr, "difficulty-csv '" + missing + "'", missing + ": cannot be read"},
         {nullptr, "difficulty-csv", "usage: brassmoor tools difficulty-csv FILE"},
         {nullptr, "unknown-tool x.csv", "usage: brassmoor tools difficulty-csv FILE"},

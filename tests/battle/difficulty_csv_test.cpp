@@ -36,6 +36,14 @@ TEST(DifficultyCsv, RowsBecomeEpisodesAndHeadersAreSkipped) {
     for (const auto& c : cases) EXPECT_EQ(Convert(c.csv), c.json) << c.csv;
 }
 
+TEST(DifficultyCsv, SkippedLinesAreKeptInOrderForTheToolToJudge) {
+    Difficulity difficulty;
+    difficulty.Input = "Episode,EGF,LGF\n1,1.05,1.1\n\n2,1.1\nx,a,b\n3,1.2,1.3";
+    EXPECT_FALSE(difficulty.ConvertCsvToJson());
+    EXPECT_EQ(difficulty.Output, R"({"Episodes":[{"EGF":1.05,"LGF":1.1},{"EGF":1.2,"LGF":1.3}]})");
+    EXPECT_EQ(difficulty.SkippedLines, (std::vector<int>{1, 4, 5}));
+}
+
 TEST(DifficultyCsv, TheOutputIsWhatRemoteConfigurationReads) {
     const std::string json = Convert("Episode,EGF,LGF\n1,1,1.08\n2,\"1,4\",1.083\n3,1.65,1.086\n");
     const auto table = game::ConfigController::ParseDifficultyJSON(json);
@@ -57,7 +65,8 @@ TEST(DifficultyCsv, ARowThatWouldShiftTheEpisodesIsReportedWithItsLine) {
         {"1,1.05,1.1\r\n\r\n2,\"1,07,1.1", 3, "double quote is not closed"},
         {"1,0,1.1", 1, "above 0"},
         {"1,1.05,-1", 1, "above 0"},
-        {"1,1e39,1.1", 1, "above 0"},  // beyond single precision
+        {"1,1e39,1.1", 1, "above 0"},    // beyond single precision
+        {"1,1.05,1e-50", 1, "above 0"},  // above 0, but 0 once stored in single precision
     };
     for (const auto& c : cases) {
         Difficulity difficulty;

@@ -159,6 +159,61 @@ TEST_F(LevelLayoutsTest, ABadFileIsRejectedNamingTheFileAndEntryAndKeepsThePrevi
     }
 }
 
+// At start a broken or missing layout stops the game: otherwise it starts, and the run that reaches the
+// layout never progresses (nothing placed, or an enemy beyond the walls that nothing can reach).
+TEST_F(LevelLayoutsTest, AtStartABrokenOrMissingLayoutIsRefusedNamingTheFileAndTheEntry) {
+    const auto shipped = std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data" / "levels";
+    struct Case {
+        const char* label;
+        const char* path;
+        const char* text;  // nullptr: the file is removed
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the shipped layouts", nullptr, nullptr, nullptr},
+        {"truncated", "Levels/Level7", R"({"name": "Level7", "spawnAreas": [{"x": 0, "y": -2.0, "wi)",
+         "not valid JSON"},
+        {"missing", "Levels/Level7", nullptr, "Level layout Levels/Level7: the layout is missing"},
+        {"missing boss", "BossLevel/Level7", nullptr, "Level layout BossLevel/Level7: the layout is missing"},
+        {"huge enemy coordinate", "BossLevel/Level3",
+         R"({"name": "BossLevel3", "enemies": [{"unit": 50, "x": 1e30, "y": -2}]})",
+         "enemies[0] \"x\" 1e+30 is outside [-8.5, 8.5]"},
+        {"beyond single precision", "Levels/Level2",
+         R"({"name": "Level2", "enemies": [{"unit": 6, "x": 0, "y": -3e39}]})", "enemies[0] \"y\""},
+        // JSON has no infinity: a number past double precision is refused by the parser.
+        {"non-finite", "Levels/Level2", R"({"name": "Level2", "enemies": [{"unit": 6, "x": 1e400, "y": 0}]})",
+         "not valid JSON"},
+        {"huge spawn area", "Levels/Level4",
+         R"({"name": "Level4", "spawnAreas": [{"x": 0, "y": -2, "width": 1e6, "height": 1}]})",
+         "spawnAreas[0] \"width\""},
+        {"spawn area past the walls", "Levels/Level4",
+         R"({"name": "Level4", "spawnAreas": [{"x": 8, "y": -2, "width": 2, "height": 1}]})",
+         "spawnAreas[0] reaches outside"},
+        {"spawn point past the walls", "TournamentLevel/Level1",
+         R"({"name": "TournamentLevel1", "spawnPoint": {"x": 0, "y": -40}})", "spawnPoint \"y\""},
+        {"turned more than a turn", "Levels/Level5",
+         R"({"name": "Level5", "enemies": [{"unit": 6, "x": 0, "y": -2, "rotation": 1e20}]})",
+         "enemies[0] \"rotation\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game::LevelLayouts::ResetStatics();
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
+        if (c.path && c.text) Write(c.path, c.text);
+        if (c.path && !c.text) std::filesystem::remove(dir / (std::string(c.path) + ".json"));
+        std::string error;
+        const bool loaded = game::LevelLayouts::LoadAll(dir, error);
+        if (!c.message) {
+            EXPECT_TRUE(loaded) << error;
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(error.find((dir / (std::string(c.path) + ".json")).string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST_F(LevelLayoutsTest, AMissingDirectoryIsReported) {
     engine::LogCapture log;
     EXPECT_EQ(game::LevelLayouts::LoadDirectory(dir / "nowhere"), 0);

@@ -291,6 +291,50 @@ TEST_F(ConfigControllerTest, ValuesOfTheWrongKindOrRangeAreIgnoredWithALogLine) 
     EXPECT_FALSE(config.IsDailyTaskEnabled);
 }
 
+// Values that parse but make no sense where they divide, multiply or are raised to a level.
+TEST_F(ConfigControllerTest, ANumberOutsideItsKeysRangeIsRefusedAndThePreviousValueStays) {
+    struct Case {
+        const char* key;
+        double value;
+        bool taken;
+        float ConfigController::*field;
+    };
+    const Case cases[] = {
+        {"EGF_KEY", 0, false, &ConfigController::EpisodeGrowthFactor},
+        {"EGF_KEY", 3e38, false, &ConfigController::EpisodeGrowthFactor},
+        {"LGF_KEY", 0.5, false, &ConfigController::LevelGrowthFactor},
+        {"LGF_KEY", 1, true, &ConfigController::LevelGrowthFactor},
+        {"P_CST_GRWTH_FCTR_KEY", 10, true, &ConfigController::PowerCostGrowthFactor},
+        {"P_CST_GRWTH_FCTR_KEY", 10.5, false, &ConfigController::PowerCostGrowthFactor},
+        {"U_ORDR_VAL_MUL_KEY", 3e38, false, &ConfigController::UnitOrderValueMultiplier},
+        {"U_ORDR_CST_MUL_KEY", 0, false, &ConfigController::UnitOrderCostMultiplier},
+        {"BASE_U_CST_KEY", 0, false, &ConfigController::BaseUnitCost},
+        {"BASE_PWR_COST_KEY", 3e38, false, &ConfigController::BasePowerCost},
+        {"WS2_CST_GRWTH_FCTR_KEY", 0, true, &ConfigController::WsUpgradeCostGrowthFactor},
+        {"WS2_CST_EXP_KEY", 0, false, &ConfigController::WsUpgradeCostExponential},
+        {"RW_OFFER_MUL_KEY", 0, false, &ConfigController::RewardedOfferMultiplier},
+        {"RW_OFFER_INTRVL_KEY", 0, false, &ConfigController::RewardedOfferInterval},
+        {"RW_GME_SPD_DUR_KEY", 3e38, false, &ConfigController::RewardedGameSpeedDuration},
+        {"RW_GME_SPD_DUR_KEY", 86400, true, &ConfigController::RewardedGameSpeedDuration},
+        {"EP_CR_GRWTH_FCTR_KEY", 0, true, &ConfigController::EpisodeCrownGrowthFactor},
+        {"WS_INIT_RWRD_KEY", 3e38, false, &ConfigController::WorkshopInitialRewarded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
+        // A fresh controller and service each time, as the fixture sets them up.
+        engine.reset();
+        test::ResetGameStatics();
+        engine = std::make_unique<engine::Engine>();
+        ConfigController& config = *Create();
+        const float before = config.*c.field;
+        engine::LogCapture log;
+        FetchAndReport(config, {{c.key, c.value}});
+        EXPECT_EQ(config.*c.field, c.taken ? static_cast<float>(c.value) : before);
+        EXPECT_EQ(log.Count(std::string("'") + c.key + "'"), c.taken ? 0 : 1)
+            << testing::PrintToString(log.Lines());
+    }
+}
+
 const char* const THREE_EPISODES =
     R"({"Episodes": [{"EGF": 1.0, "LGF": 1.05}, {"EGF": 1.3, "LGF": 1.07}, {"EGF": 1.9, "LGF": 1.09}]})";
 
@@ -345,6 +389,8 @@ TEST(DifficultyJSONText, OnlyWellFormedTablesWithPositiveFactorsParse) {
         R"({"Episodes": [{"EGF": 0, "LGF": 1.1}]})",
         R"({"Episodes": [{"EGF": 1.2, "LGF": -1.1}]})",
         R"({"Episodes": [{"EGF": 1e39, "LGF": 1.1}]})",
+        R"({"Episodes": [{"EGF": 1.2, "LGF": 3e38}]})",
+        R"({"Episodes": [{"EGF": 1000.5, "LGF": 1.1}]})",
         R"({"Episodes": [{"EGF": 1.2, "LGF": 1.1}, null]})",
     };
     for (const char* text : rejected) {

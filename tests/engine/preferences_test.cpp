@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -61,6 +62,26 @@ protected:
         EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
+    }
+
+    // The rows a query returns, columns joined with '|'.
+    static std::vector<std::string> Rows(const fs::path& file, const std::string& sql) {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                if (c > 0) row += '|';
+                row += reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
     }
 
     fs::path dir_;
@@ -332,12 +353,33 @@ TEST_F(PreferencesTest, OddRowsAreSkippedWithOneWarning) {
     EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(capture.Contains(File().string()));
 
+    // What this build cannot read may be a later build's, or hand-made: saves write it back untouched,
+    // type for type, and only a value set under the same key replaces it.
+    const std::string oddRows =
+        "SELECT quote(key), quote(kind), quote(value) FROM preferences WHERE key IS NOT 'name' AND "
+        "key IS NOT 'level' AND key IS NOT 'speed' AND key IS NOT 'whole' ORDER BY quote(key), "
+        "quote(value)";
+    const std::vector<std::string> before = Rows(File(), oddRows);
+    ASSERT_EQ(before.size(), 10u);
+    prefs.SetInt("level", 13);
     ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Rows(File(), oddRows), before);
+
+    prefs.SetString("unknown kind", "set by the game");
+    ASSERT_TRUE(prefs.Save());
+    std::vector<std::string> replaced = before;
+    std::replace(replaced.begin(), replaced.end(), std::string("'unknown kind'|99|'x'"),
+                 std::string("'unknown kind'|1|'set by the game'"));
+    EXPECT_EQ(Rows(File(), oddRows), replaced);
+
     capture.Clear();
     Preferences reopened;
     EXPECT_TRUE(reopened.Open(File()));
     ExpectHolds(reopened, "name", std::string("Ada"));
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 0) << "the save wrote only good rows";
+    ExpectHolds(reopened, "level", 13);
+    ExpectHolds(reopened, "unknown kind", std::string("set by the game"));
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << "the kept rows are still reported";
 }
 
 TEST_F(PreferencesTest, FailedSaveKeepsValuesInMemoryAndDoesNotNotify) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <latch>
 #include <optional>
 #include <regex>
@@ -72,6 +73,84 @@ TEST_F(CryptoTest, ShippedSecretsFileHoldsTheCompiledInDefaults) {
     ASSERT_TRUE(BuildSecrets::Load(SOURCE_DIR / "data/secrets.json"));
     EXPECT_EQ(BuildSecrets::Get(), BuildSecrets::Defaults());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    // Byte for byte, with every key: a build records its file by the bytes' hash.
+    std::ifstream in(SOURCE_DIR / "data/secrets.json", std::ios::binary);
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(shipped, BuildSecrets::FileText(BuildSecrets::Defaults()));
+}
+
+// Falling back on the built-in values when the file cannot be used changes every hash the game makes;
+// that is safe only where the build's own file held the built-in values (or there was none).
+TEST_F(CryptoTest, AnUnusableSecretsFileStopsTheStartOnlyOfABuildWhoseFileDiffersFromItsDefaults) {
+    BuildSecrets other = BuildSecrets::Defaults();
+    other.SaveSalt = "Qq7!Ww2eR";
+    const std::string otherText = BuildSecrets::FileText(other);
+    const std::string noFile;
+    const std::string equalFile = BuildSecrets::FileSha256(BuildSecrets::Defaults());
+    const std::string otherFile = BuildSecrets::FileSha256(other);
+    // Each case starts from an empty place for the file.
+    const auto place = [&] {
+        const fs::path file = WriteFile("probe", "").parent_path() / "secrets.json";
+        fs::remove_all(file);
+        return file;
+    };
+    const auto write = [&](const std::string& text) {
+        place();
+        return WriteFile("secrets.json", text);
+    };
+    struct Case {
+        const char* file;
+        std::function<fs::path()> make;
+        bool usable;
+    };
+    const std::vector<Case> files = {
+        {"the built-in values", [&] { return write(BuildSecrets::FileText(BuildSecrets::Defaults())); },
+         true},
+        {"other values", [&] { return write(otherText); }, true},
+        {"missing", place, false},
+        {"a directory",
+         [&] {
+             const fs::path file = place();
+             fs::create_directories(file);
+             return file;
+         },
+         false},
+        {"broken", [&] { return write(otherText.substr(0, otherText.size() / 2)); }, false},
+    };
+    for (const Case& c : files) {
+        for (const std::string* build : {&noFile, &equalFile, &otherFile}) {
+            SCOPED_TRACE(std::string("file ") + c.file + ", build " +
+                         (build == &noFile      ? "without a file"
+                          : build == &equalFile ? "with the built-ins"
+                                                : "with other values"));
+            BuildSecrets::Reset();
+            const fs::path file = c.make();
+            engine::LogCapture log;
+            BuildSecrets::Load(file);
+            std::string why;
+            const bool refused = !c.usable && build == &otherFile;
+            EXPECT_EQ(BuildSecrets::MayStart(why, *build), !refused);
+            if (!c.usable) {
+                EXPECT_EQ(BuildSecrets::Get(), BuildSecrets::Defaults());
+            }
+            if (refused) {
+                EXPECT_NE(why.find(file.string()), std::string::npos) << why;
+                for (const BuildSecrets& values : {BuildSecrets::Defaults(), other}) {
+                    for (const std::string& secret :
+                         {values.HashPrefix, values.SaveSalt, values.LevelSaveSalt, values.PassPhrase}) {
+                        EXPECT_EQ(why.find(secret), std::string::npos) << why;
+                        for (const std::string& line : log.Lines())
+                            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+                    }
+                }
+            } else {
+                EXPECT_TRUE(why.empty()) << why;
+            }
+            // A good load later (or a reset) is what the game may start on again.
+            BuildSecrets::Reset();
+            EXPECT_TRUE(BuildSecrets::MayStart(why, *build));
+        }
+    }
 }
 
 TEST_F(CryptoTest, SecretsFileOverridesOnlyTheKeysItHolds) {

@@ -234,6 +234,51 @@ TEST(UserRecord, AMemberOfTheWrongTypeKeepsItsDefaultAndIsLoggedOnce) {
     }
 }
 
+// Values of the right type that the game can never have written: each keeps its default with one line.
+TEST(UserRecord, AValueOutsideWhatTheGameCanReachKeepsItsDefaultAndIsLoggedOnce) {
+    struct Case {
+        const char* text;
+        const char* member;  // logged and at its default; nullptr: the text is taken as it is
+    };
+    const Case cases[] = {
+        {R"({"CurrentEpisode": 1000})", "CurrentEpisode"},  // above the highest episode reached (1)
+        {R"({"HighestEpisode": 5, "CurrentEpisode": 2147483647})", "CurrentEpisode"},
+        {R"({"HighestEpisode": 5, "CurrentEpisode": 0})", "CurrentEpisode"},
+        {R"({"HighestEpisode": 2147483647})", "HighestEpisode"},
+        {R"({"HighestEpisode": 1001, "CurrentEpisode": 1})", "HighestEpisode"},
+        {R"({"HighestEpisode": -3})", "HighestEpisode"},
+        {R"({"Crown": {"mantissa": -2, "exponent": 3}})", "Crown"},
+        {R"({"Potion": {"mantissa": -1, "exponent": 0}})", "Potion"},
+        // An exponent no double of the text can hold reads as the big number's saturated top.
+        {R"({"Crown": {"mantissa": 1, "exponent": 1e300}})", "Crown"},
+        {R"({"Potion": {"mantissa": 5, "exponent": 18446744073709551615}})", "Potion"},
+        {R"({"HighestEpisode": 1000, "CurrentEpisode": 1000})", nullptr},
+        {R"({"Crown": {"mantissa": 0, "exponent": 0}, "Potion": {"mantissa": 9.5, "exponent": 400}})",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::LogCapture log;
+        const auto read = game::ReadUserText(c.text);
+        ASSERT_TRUE(read.has_value());
+        const auto json = nlohmann::json::parse(c.text);
+        const nlohmann::json written = nlohmann::json::parse(game::WriteUserText(*read));
+        const nlohmann::json defaults = nlohmann::json::parse(game::WriteUserText(User{}));
+        for (const auto& [name, value] : json.items()) {
+            if (c.member && name == c.member) {
+                EXPECT_EQ(written.at(name), defaults.at(name)) << name;
+            } else if (value.is_number_integer()) {
+                EXPECT_EQ(written.at(name), value) << name << " is sound and taken";
+            }
+        }
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.member ? 1 : 0)
+            << testing::PrintToString(log.Lines());
+        if (c.member) {
+            EXPECT_EQ(log.Count(std::string("'") + c.member + "'"), 1);
+        }
+    }
+}
+
 TEST(UserRecord, NestedRecordsLoseOnlyTheirBadParts) {
     engine::LogCapture log;
     const auto read = game::ReadUserText(R"({

@@ -2,15 +2,20 @@
 // the first session, and starting over.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "platform/build_secrets.h"
 #include "platform/crypto.h"
@@ -268,6 +273,135 @@ TEST_F(UserSaveTest, NothingIsStoredBeforeTheRecordIsLoaded) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
     user->InitUser();
     EXPECT_EQ(user->GetGem(), 450);
+}
+
+// The store on disk, as the game runs it, so that refused records have a directory to be kept in.
+class RefusedRecordTest : public UserSaveTest {
+protected:
+    void SetUp() override {
+        UserSaveTest::SetUp();
+        dir = std::filesystem::path(testing::TempDir()) /
+              ("refused_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Clock::Set(std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{9});
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        UserSaveTest::TearDown();
+    }
+    std::filesystem::path Store() const { return dir / "preferences.db"; }
+    void Reopen() { ASSERT_TRUE(Prefs().Open(Store())); }
+
+    struct Copy {
+        std::string text;
+        std::optional<std::string> hash;
+        std::string reason;
+    };
+    static Copy Read(const std::filesystem::path& file) {
+        engine::Preferences copy;
+        EXPECT_TRUE(copy.Open(file));
+        Copy read{copy.GetString(UserSave::USER_KEY), std::nullopt,
+                  copy.GetString(UserSave::KEPT_REASON_KEY)};
+        if (copy.HasKey(UserSave::USER_HASH_KEY)) read.hash = copy.GetString(UserSave::USER_HASH_KEY);
+        return read;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(RefusedRecordTest, ARefusedRecordIsKeptWithItsHashBeforeTheNewOneReplacesIt) {
+    const std::string text = game::WriteUserText(PopulatedUser());
+    std::string edited = text;
+    edited.replace(edited.find("\"Gem\":450"), 9, "\"Gem\":999");
+    struct Case {
+        const char* name;
+        std::function<void(engine::Preferences&)> store;
+        std::string text;
+        std::optional<std::string> hash;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"edited after hashing",
+         [&](engine::Preferences& p) {
+             p.SetString(UserSave::USER_KEY, edited);
+             p.SetString(UserSave::USER_HASH_KEY, UserSave::Hash(text));
+         },
+         edited, UserSave::Hash(text), "does not verify"},
+        {"hashed but not an object", [](engine::Preferences& p) { UserSave::StoreText(p, "[4, 5]"); },
+         "[4, 5]", UserSave::Hash("[4, 5]"), "not a JSON object"},
+        {"no hash and not legacy", [](engine::Preferences& p) { p.SetString(UserSave::USER_KEY, "plain"); },
+         "plain", std::nullopt, "no hash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Reopen();
+        Prefs().DeleteAll();
+        c.store(Prefs());
+        ASSERT_TRUE(Prefs().Save());
+        Reopen();
+
+        engine::LogCapture log;
+        user->InitUser();
+        user->SaveCurrentUser(true);
+        ASSERT_TRUE(Prefs().Save());
+
+        EXPECT_EQ(user->GetGem(), 0) << "the game still starts over";
+        const auto copies = UserSave::KeptCopies(dir);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].filename(), "rejected_user_20260314-090000.db");
+        const Copy kept = Read(copies[0]);
+        EXPECT_EQ(kept.text, c.text);
+        EXPECT_EQ(kept.hash, c.hash);
+        EXPECT_NE(kept.reason.find(c.why), std::string::npos) << kept.reason;
+        EXPECT_EQ(log.Count(copies[0].string()), 1) << "the log says why, and where the copy is";
+        EXPECT_EQ(log.Count(c.why), 1);
+        EXPECT_EQ(log.Count(platform::BuildSecrets::Get().SaveSalt), 0);
+    }
+}
+
+// A value the store cannot read (here bytes instead of text) would be replaced by the first save.
+TEST_F(RefusedRecordTest, ARecordTheStoreCannotReadIsKeptToo) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Store().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                               "NULL, value NOT NULL); INSERT INTO preferences VALUES ('current_user', 1, "
+                               "x'7b2247656d223a3435307d')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Reopen();
+    user->InitUser();
+    user->SaveCurrentUser(true);
+    ASSERT_TRUE(Prefs().Save());
+
+    const auto copies = UserSave::KeptCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Read(copies[0]).text, R"({"Gem":450})");
+    EXPECT_EQ(UserSave::CheckHash(Prefs()), UserSave::HashState::Verifies) << "the new record is stored";
+}
+
+TEST_F(RefusedRecordTest, TheNewestFewCopiesAreKeptAndTheSameRecordOnlyOnce) {
+    Reopen();
+    std::vector<std::string> refused;
+    for (int i = 0; i < UserSave::KEPT_COPIES + 2; ++i) {
+        refused.push_back("refused record " + std::to_string(i));
+        Prefs().SetString(UserSave::USER_KEY, refused.back());
+        Prefs().SetString(UserSave::USER_HASH_KEY, "0000");
+        // A game that stops before its first save refuses the same record at its next start.
+        for (int start = 0; start < 2; ++start) {
+            user->GetUserFromLocalData();
+            engine::Clock::Advance(std::chrono::minutes(1));
+        }
+    }
+    std::vector<std::string> kept;
+    for (const auto& copy : UserSave::KeptCopies(dir)) kept.push_back(Read(copy).text);
+    EXPECT_EQ(kept, std::vector<std::string>(refused.end() - UserSave::KEPT_COPIES, refused.end()));
 }
 
 }  // namespace
