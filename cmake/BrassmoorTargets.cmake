@@ -3,6 +3,17 @@
 
 set(BRASSMOOR_SRC ${CMAKE_SOURCE_DIR}/src)
 
+# The layers, lowest first. A folder includes its own headers and those of the folders before it, never
+# one after it; CONVENTIONS.md draws the picture and says why. The build checks every include against
+# this order (cmake/CheckLayers.cmake), tests and benchmarks included: a test of a folder sees that
+# folder and the ones before it, plus tests/support. main, bench and fuzz sit on top and see everything.
+set(BRASSMOOR_LAYERS
+    engine platform render
+    shell profile economy analytics progression online store units battle app
+    main)
+# The game's own layers, each a library linked to the one below it.
+set(BRASSMOOR_GAME_LAYERS shell profile economy analytics progression online store units battle app)
+
 function(brassmoor_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
   set(sources "")
@@ -14,6 +25,7 @@ function(brassmoor_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${BRASSMOOR_SRC})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE brassmoor_warnings)
+    add_dependencies(${name} brassmoor_layers)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${BRASSMOOR_SRC})
@@ -21,11 +33,34 @@ function(brassmoor_library name)
   endif()
 endfunction()
 
+# brassmoor_shell on brassmoor_platform, each later game layer on the one before it; brassmoor_game is
+# the whole game (the top layer with everything under it).
+function(brassmoor_game_libraries)
+  set(below brassmoor_platform)
+  foreach(layer IN LISTS BRASSMOOR_GAME_LAYERS)
+    brassmoor_library(brassmoor_${layer} FOLDERS ${layer} LINKS ${below})
+    set(below brassmoor_${layer})
+  endforeach()
+  add_library(brassmoor_game INTERFACE)
+  target_link_libraries(brassmoor_game INTERFACE ${below})
+endfunction()
+
+# The library a test or tool of `folder` links: the folder's own, which brings the ones below it.
+function(brassmoor_library_of folder out)
+  if(folder IN_LIST BRASSMOOR_GAME_LAYERS OR folder STREQUAL "engine" OR folder STREQUAL "platform" OR
+     folder STREQUAL "render")
+    set(${out} brassmoor_${folder} PARENT_SCOPE)
+  else()
+    set(${out} brassmoor_game PARENT_SCOPE)
+  endif()
+endfunction()
+
 # One GoogleTest binary per tests/<folder>, every test labelled with that folder's name so that
-# `ctest -L battle` runs one subsystem.
+# `ctest -L battle` runs one subsystem. A binary holds the statics resets of its folder and those below.
 function(brassmoor_tests)
   include(GoogleTest)
   file(GLOB folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   foreach(dir IN LISTS folders)
     if(NOT IS_DIRECTORY ${dir})
       continue()
@@ -38,10 +73,20 @@ function(brassmoor_tests)
     if(NOT sources)
       continue()
     endif()
-    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-    add_executable(test_${folder} ${sources} ${support})
+    set(statics "")
+    foreach(layer IN LISTS BRASSMOOR_LAYERS)
+      if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/statics/${layer}.cpp)
+        list(APPEND statics ${CMAKE_SOURCE_DIR}/tests/support/statics/${layer}.cpp)
+      endif()
+      if(layer STREQUAL folder)
+        break()
+      endif()
+    endforeach()
+    brassmoor_library_of(${folder} library)
+    add_executable(test_${folder} ${sources} ${support} ${statics})
     target_include_directories(test_${folder} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(test_${folder} PRIVATE brassmoor_game brassmoor_render GTest::gmock GTest::gtest_main
+    # Every test may draw what it builds, so the render layer comes along.
+    target_link_libraries(test_${folder} PRIVATE ${library} brassmoor_render GTest::gmock GTest::gtest_main
                           brassmoor_warnings)
     target_compile_definitions(test_${folder} PRIVATE
       BRASSMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRASSMOOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -57,4 +102,26 @@ function(brassmoor_benchmarks)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
     target_link_libraries(${name} PRIVATE brassmoor_game benchmark::benchmark brassmoor_warnings)
   endforeach()
+endfunction()
+
+# Runs the include check whenever a source, test or benchmark changes; every library waits for it, so
+# an include that points up stops the build before anything compiles.
+function(brassmoor_layer_check)
+  file(GLOB_RECURSE checked CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_SOURCE_DIR}/tests/*.h ${CMAKE_SOURCE_DIR}/tests/*.cpp
+       ${CMAKE_SOURCE_DIR}/bench/*.h ${CMAKE_SOURCE_DIR}/bench/*.cpp
+       ${CMAKE_SOURCE_DIR}/fuzz/*.h ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/layers.checked)
+  string(REPLACE ";" "," layers "${BRASSMOOR_LAYERS}")
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYERS=${layers}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${checked} ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake ${CMAKE_SOURCE_DIR}/CMakeLists.txt
+            ${CMAKE_SOURCE_DIR}/cmake/BrassmoorTargets.cmake
+    COMMENT "Checking that every include points down the layers"
+    VERBATIM)
+  add_custom_target(brassmoor_layers ALL DEPENDS ${stamp})
 endfunction()
