@@ -58,3 +58,27 @@ function(brassmoor_benchmarks)
     target_link_libraries(${name} PRIVATE brassmoor_game benchmark::benchmark brassmoor_warnings)
   endforeach()
 endfunction()
+
+# One libFuzzer program per fuzz/<name>_fuzz.cpp, with its seeds in fuzz/corpus/<name>. CTest replays the
+# seeds and fuzzes each target briefly (label fuzz); what a run learns goes to the build folder, not the tree.
+function(brassmoor_fuzz_targets)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(src IN LISTS sources)
+    get_filename_component(target ${src} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${target})
+    add_executable(${target} ${src})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    target_link_libraries(${target} PRIVATE brassmoor_game brassmoor_warnings)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_compile_definitions(${target} PRIVATE BRASSMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+    set(learned ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+    file(MAKE_DIRECTORY ${learned} ${CMAKE_BINARY_DIR}/fuzz-logs)
+    # -close_fd_mask=2 keeps the readers' warnings about bad input out of the output; reports still show.
+    add_test(NAME fuzz.${name}.Seeds COMMAND ${target} -runs=0 -close_fd_mask=2 ${seeds})
+    add_test(NAME fuzz.${name}.Run
+             COMMAND ${target} -max_total_time=${BRASSMOOR_FUZZ_SMOKE_SECONDS} -timeout=10 -close_fd_mask=2
+                     -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-logs/${name}- ${learned} ${seeds})
+    set_tests_properties(fuzz.${name}.Seeds fuzz.${name}.Run PROPERTIES LABELS fuzz TIMEOUT 120)
+  endforeach()
+endfunction()
