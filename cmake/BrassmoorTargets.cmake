@@ -3,6 +3,14 @@
 
 set(BRASSMOOR_SRC ${CMAKE_SOURCE_DIR}/src)
 
+# Precompiled once per target instead of parsed in every file: the heavy third-party headers (most of all
+# nlohmann-json, which the big-number header brings into nearly every file) and the standard ones used
+# everywhere. Tests share one set, since their flags are the same.
+set(BRASSMOOR_COMMON_PCH <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+    <string> <string_view> <vector> <fmt/format.h> <nlohmann/json.hpp>)
+set(BRASSMOOR_ENGINE_PCH ${BRASSMOOR_COMMON_PCH} <box2d/box2d.h> <spdlog/spdlog.h>)
+set(BRASSMOOR_TEST_PCH ${BRASSMOOR_COMMON_PCH} <gmock/gmock.h> <gtest/gtest.h>)
+
 function(brassmoor_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
   set(sources "")
@@ -14,6 +22,11 @@ function(brassmoor_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${BRASSMOOR_SRC})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE brassmoor_warnings)
+    if(name STREQUAL "brassmoor_engine")
+      target_precompile_headers(${name} PRIVATE ${BRASSMOOR_ENGINE_PCH})
+    else()
+      target_precompile_headers(${name} PRIVATE ${BRASSMOOR_COMMON_PCH})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${BRASSMOOR_SRC})
@@ -25,6 +38,7 @@ endfunction()
 # `ctest -L battle` runs one subsystem.
 function(brassmoor_tests)
   include(GoogleTest)
+  set(first_test "")
   file(GLOB folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(dir IN LISTS folders)
     if(NOT IS_DIRECTORY ${dir})
@@ -45,6 +59,12 @@ function(brassmoor_tests)
                           brassmoor_warnings)
     target_compile_definitions(test_${folder} PRIVATE
       BRASSMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRASSMOOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(first_test)
+      target_precompile_headers(test_${folder} REUSE_FROM ${first_test})
+    else()
+      target_precompile_headers(test_${folder} PRIVATE ${BRASSMOOR_TEST_PCH})
+      set(first_test test_${folder})
+    endif()
     gtest_discover_tests(test_${folder} PROPERTIES LABELS ${folder} DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
