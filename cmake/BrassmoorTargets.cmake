@@ -13,6 +13,13 @@ set(BRASSMOOR_LAYERS
     main)
 # The game's own layers, each a library linked to the one below it.
 set(BRASSMOOR_GAME_LAYERS shell profile economy analytics progression online store units battle app)
+# Precompiled once per target instead of parsed in every file: the heavy third-party headers (most of all
+# nlohmann-json, which the big-number header brings into nearly every file) and the standard ones used
+# everywhere. Tests share one set, since their flags are the same.
+set(BRASSMOOR_COMMON_PCH <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+    <string> <string_view> <vector> <fmt/format.h> <nlohmann/json.hpp>)
+set(BRASSMOOR_ENGINE_PCH ${BRASSMOOR_COMMON_PCH} <box2d/box2d.h> <spdlog/spdlog.h>)
+set(BRASSMOOR_TEST_PCH ${BRASSMOOR_COMMON_PCH} <gmock/gmock.h> <gtest/gtest.h>)
 
 function(brassmoor_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
@@ -26,6 +33,11 @@ function(brassmoor_library name)
     target_include_directories(${name} PUBLIC ${BRASSMOOR_SRC})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE brassmoor_warnings)
     add_dependencies(${name} brassmoor_layers)
+    if(name STREQUAL "brassmoor_engine")
+      target_precompile_headers(${name} PRIVATE ${BRASSMOOR_ENGINE_PCH})
+    else()
+      target_precompile_headers(${name} PRIVATE ${BRASSMOOR_COMMON_PCH})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${BRASSMOOR_SRC})
@@ -59,6 +71,7 @@ endfunction()
 # `ctest -L battle` runs one subsystem. A binary holds the statics resets of its folder and those below.
 function(brassmoor_tests)
   include(GoogleTest)
+  set(first_test "")
   file(GLOB folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   foreach(dir IN LISTS folders)
@@ -90,6 +103,12 @@ function(brassmoor_tests)
                           brassmoor_warnings)
     target_compile_definitions(test_${folder} PRIVATE
       BRASSMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRASSMOOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(first_test)
+      target_precompile_headers(test_${folder} REUSE_FROM ${first_test})
+    else()
+      target_precompile_headers(test_${folder} PRIVATE ${BRASSMOOR_TEST_PCH})
+      set(first_test test_${folder})
+    endif()
     gtest_discover_tests(test_${folder} PROPERTIES LABELS ${folder} DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
@@ -124,4 +143,28 @@ function(brassmoor_layer_check)
     COMMENT "Checking that every include points down the layers"
     VERBATIM)
   add_custom_target(brassmoor_layers ALL DEPENDS ${stamp})
+endfunction()
+
+# One libFuzzer program per fuzz/<name>_fuzz.cpp, with its seeds in fuzz/corpus/<name>. CTest replays the
+# seeds and fuzzes each target briefly (label fuzz); what a run learns goes to the build folder, not the tree.
+function(brassmoor_fuzz_targets)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(src IN LISTS sources)
+    get_filename_component(target ${src} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${target})
+    add_executable(${target} ${src})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    target_link_libraries(${target} PRIVATE brassmoor_game brassmoor_warnings)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_compile_definitions(${target} PRIVATE BRASSMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+    set(learned ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+    file(MAKE_DIRECTORY ${learned} ${CMAKE_BINARY_DIR}/fuzz-logs)
+    # -close_fd_mask=2 keeps the readers' warnings about bad input out of the output; reports still show.
+    add_test(NAME fuzz.${name}.Seeds COMMAND ${target} -runs=0 -close_fd_mask=2 ${seeds})
+    add_test(NAME fuzz.${name}.Run
+             COMMAND ${target} -max_total_time=${BRASSMOOR_FUZZ_SMOKE_SECONDS} -timeout=10 -close_fd_mask=2
+                     -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-logs/${name}- ${learned} ${seeds})
+    set_tests_properties(fuzz.${name}.Seeds fuzz.${name}.Run PROPERTIES LABELS fuzz TIMEOUT 120)
+  endforeach()
 endfunction()

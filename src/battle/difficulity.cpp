@@ -34,6 +34,13 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// Above 0 once stored in single precision: 1e-50 would become 0 and 1e39 infinity, and remote
+// configuration rejects a table holding either.
+bool IsStorableFactor(double value) {
+    const auto stored = static_cast<float>(value);
+    return std::isfinite(stored) && stored > 0.0f;
+}
+
 // The table stores single-precision factors; the JSON gets their shortest decimal form (1.1, not
 // 1.100000023841858).
 double AsStoredFactor(double value) {
@@ -130,12 +137,7 @@ std::optional<Difficulity::Problem> Difficulity::ConvertCsvToJson() {
             const std::string& text = egf ? (*fields)[2] : (*fields)[1];
             return Problem{number, fmt::format("the {} \"{}\" is not a number", which, text)};
         }
-        // Checked as stored: 1e-50 is above 0 but is written as 0, which the game refuses.
-        const auto storable = [](double factor) {
-            const auto stored = static_cast<float>(factor);
-            return stored > 0.0f && std::isfinite(stored);
-        };
-        if (!storable(*egf) || !storable(*lgf))
+        if (!IsStorableFactor(*egf) || !IsStorableFactor(*lgf))
             return Problem{number,
                            "growth factors must be numbers above 0 that single precision holds (at most "
                            "3.4e38, and not so small that they round to 0)"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -47,7 +48,11 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    GameObject& Object() const { return *object_; }
+    // Set when the component is attached: a configure step of AddComponentWith runs before that.
+    GameObject& Object() const {
+        assert(object_ && "a component has no object before it is attached");
+        return *object_;
+    }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;

@@ -193,28 +193,37 @@ void Engine::RunFixedUpdates() {
 }
 
 void Engine::ProcessDestroys() {
-    // OnDestroy may destroy more; keep going until the queues are empty.
-    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Component*> components;
-        components.swap(componentDestroyQueue_);
-        for (Component* c : components) {
-            if (c->destroyDone_) continue;
-            RunDestroyHooks(c);
-            auto& list = c->Object().components_;
-            auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-            if (it != list.end()) {
-                Unschedule(c);
-                list.erase(it);
-            }
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    std::vector<GameObject*> roots;
+    roots.swap(destroyQueue_);
+    DestroyNow(std::move(roots));
+}
+
+void Engine::DestroyQueuedComponents() {
+    std::vector<Component*> components;
+    components.swap(componentDestroyQueue_);
+    for (Component* c : components) {
+        if (c->destroyDone_) continue;
+        RunDestroyHooks(c);
+        auto& list = c->Object().components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != list.end()) {
+            Unschedule(c);
+            list.erase(it);
         }
-        std::vector<GameObject*> roots;
-        roots.swap(destroyQueue_);
-        DestroyNow(std::move(roots));
     }
 }
 
 void Engine::DestroyNow(std::vector<GameObject*> roots) {
-    // Pre-order: a parent's OnDestroy still sees its children; memory is freed only after all hooks ran.
+    // A hook that destroys more joins the batch already running: a second batch freeing objects the first
+    // still holds (a parent, say) would leave it with dangling pointers.
+    if (destroyBatchOpen_) {
+        for (GameObject* r : roots) {
+            if (r) destroyQueue_.push_back(r);
+        }
+        return;
+    }
+    destroyBatchOpen_ = true;
     std::vector<GameObject*> order;
     std::unordered_set<GameObject*> inBatch;
     std::function<void(GameObject*)> collect = [&](GameObject* o) {
@@ -222,33 +231,51 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
         order.push_back(o);
         for (GameObject* child : o->children_) collect(child);
     };
-    for (GameObject* r : roots) {
-        if (r) collect(r);
-    }
-    if (order.empty()) return;
-    // Objects of this batch that were also queued for the end of the frame are handled here, once.
-    std::erase_if(destroyQueue_, [&](GameObject* q) { return inBatch.count(q) != 0; });
-    std::erase_if(componentDestroyQueue_, [&](Component* c) { return inBatch.count(&c->Object()) != 0; });
-    for (GameObject* o : order) {
-        o->destroyPending_ = true;
-        for (auto& c : o->components_) c->destroyPending_ = true;
-    }
-    for (GameObject* o : order) {
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!c->destroyDone_) RunDestroyHooks(c);
+    std::size_t hooked = 0;
+    for (;;) {
+        DestroyQueuedComponents();
+        // Pre-order from the topmost destroyed object of each tree, whatever order the roots were queued
+        // in: a parent's OnDestroy still sees its children.
+        const std::unordered_set<GameObject*> queued(roots.begin(), roots.end());
+        auto hasQueuedAncestor = [&](GameObject* o) {
+            for (GameObject* p = o->parent_; p; p = p->parent_) {
+                if (queued.count(p) || inBatch.count(p)) return true;
+            }
+            return false;
+        };
+        for (GameObject* r : roots) {
+            if (r && !hasQueuedAncestor(r)) collect(r);
         }
+        for (GameObject* r : roots) {
+            if (r) collect(r);  // a child given to a doomed parent after it was collected
+        }
+        // Objects of this batch that were also queued for the end of the frame are handled here, once.
+        std::erase_if(destroyQueue_, [&](GameObject* q) { return inBatch.count(q) != 0; });
+        std::erase_if(componentDestroyQueue_, [&](Component* c) { return inBatch.count(&c->Object()) != 0; });
+        for (std::size_t i = hooked; i < order.size(); ++i) {
+            order[i]->destroyPending_ = true;
+            for (auto& c : order[i]->components_) c->destroyPending_ = true;
+        }
+        for (; hooked < order.size(); ++hooked) {
+            GameObject* o = order[hooked];
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                if (!c->destroyDone_) RunDestroyHooks(c);
+            }
+        }
+        // Objects destroyed by those hooks join this batch.
+        if (destroyQueue_.empty() && componentDestroyQueue_.empty()) break;
+        roots.clear();
+        roots.swap(destroyQueue_);
     }
-    // Objects destroyed by those hooks join this batch.
-    ProcessDestroys();
+    destroyBatchOpen_ = false;
     for (GameObject* o : order) {
         for (auto& c : o->components_) Unschedule(c.get());
     }
-    // Free leaves first so no parent outlives the bookkeeping of its children.
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Detach(*it);
-        Free(*it);
-    }
+    // Unlink every object before freeing any, so no detach reads a parent freed earlier in the batch;
+    // then free leaves first.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) Detach(*it);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) Free(*it);
 }
 
 void Engine::RunDestroyHooks(Component* c) {

@@ -118,6 +118,7 @@ private:
     void StartPending();
     void RunUpdates(std::vector<Component*>& list, void (Component::*hook)());
     void ProcessDestroys();
+    void DestroyQueuedComponents();
     void RunDestroyHooks(Component* component);  // OnDisable (when enabled), OnDestroy, its routines
     void Unschedule(Component* component);
     void DestroyNow(std::vector<GameObject*> roots);
@@ -138,6 +139,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool listsDirty_ = false;
+    bool destroyBatchOpen_ = false;  // DestroyNow is running hooks; more destroys join its batch
     bool quitRequested_ = false;
     SceneManager scenes_;
     RoutineScheduler routines_;

@@ -109,6 +109,59 @@ TEST_F(Lifecycle, DestroyingFromOnDestroyAndFromUpdateIsSafe) {
     EXPECT_EQ(g_calls.back(), "victim.OnDestroy");
 }
 
+// Whatever order a family is queued in within one frame, hooks run parents first and every object is freed
+// once, after all of them (under AddressSanitizer a wrong order shows as a use after free).
+TEST_F(Lifecycle, FamilyDestroyedInOneFrameRunsParentsFirstInAnyQueueOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int> queue;  // indices into {parent, child, grandchild}
+    };
+    const std::vector<Case> cases = {
+        {"child then parent", {1, 0}},
+        {"grandchild, child, parent", {2, 1, 0}},
+        {"grandchild then parent", {2, 0}},
+        {"parent then child", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = engine.CreateObject("parent");
+        GameObject* child = engine.CreateObject("child", parent);
+        GameObject* grandchild = engine.CreateObject("grandchild", child);
+        const std::vector<GameObject*> family = {parent, child, grandchild};
+        for (GameObject* o : family) Add(o, o->Name());
+        engine.Step();
+        g_calls.clear();
+        for (int i : c.queue) engine.Destroy(family[i]);
+        engine.Step();
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"parent.OnDisable", "parent.OnDestroy",
+                                                     "child.OnDisable", "child.OnDestroy",
+                                                     "grandchild.OnDisable", "grandchild.OnDestroy"}))
+            << c.name;
+        EXPECT_EQ(engine.ObjectCount(), 0u) << c.name;
+    }
+}
+
+// A hook that destroys an ancestor of its own object: the ancestor joins the running batch instead of
+// freeing, in a batch of its own, the objects the first one still holds.
+TEST_F(Lifecycle, OnDestroyThatDestroysItsParentFreesEachObjectOnce) {
+    struct TakesParentAlong : Component {
+        void OnDestroy() override { Object().Owner().Destroy(Object().Parent()); }
+    };
+    GameObject* parent = engine.CreateObject("parent");
+    GameObject* child = engine.CreateObject("child", parent);
+    Add(parent, "parent");
+    child->AddComponent<TakesParentAlong>();
+    Add(child, "child");
+    engine.Step();
+    g_calls.clear();
+    engine.Destroy(child);
+    engine.Step();
+    ASSERT_GE(g_calls.size(), 4u);
+    const std::vector<std::string> tail(g_calls.end() - 4, g_calls.end());  // after the parent's frame
+    EXPECT_EQ(tail, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy", "parent.OnDisable",
+                                              "parent.OnDestroy"}));
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
 TEST(Scenes, LoadReplacesSceneKeepsPersistentObjectsAndNotifies) {
     Engine engine;
     std::vector<std::string> changes;

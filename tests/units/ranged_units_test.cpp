@@ -419,16 +419,17 @@ TEST_F(RangedUnitsTest, EveryRangedAttackStateLetsADeadTargetGoInItsPhysicsStep)
 
 TEST_F(RangedUnitsTest, MinigunFiresFromItsMuzzlesInTurnAlongEachMuzzle) {
     auto* enemy = Unit<MovableCharacter>(false, {0.0f, 2.0f});
+    // The muzzles hang under the gunner's object, which a component only has once it is attached; its
+    // attack state takes them when the attack starts.
+    auto* gunner = Unit<game::MinigunCharacter>(false, {});
     std::vector<engine::GameObject*> muzzles;
-    auto* gunner = Unit<game::MinigunCharacter>(false, {}, [&](game::MinigunCharacter& u) {
-        for (int i = 0; i < 3; ++i) {
-            engine::GameObject* muzzle = engine.CreateObject("muzzle", &u.Object());
-            muzzle->SetLocalPosition({0.1f * static_cast<float>(i), 0.2f});
-            muzzle->SetLocalRotation(10.0f * static_cast<float>(i));
-            muzzles.push_back(muzzle);
-        }
-        u.ProjectileSpawnTransforms = muzzles;
-    });
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* muzzle = engine.CreateObject("muzzle", &gunner->Object());
+        muzzle->SetLocalPosition({0.1f * static_cast<float>(i), 0.2f});
+        muzzle->SetLocalRotation(10.0f * static_cast<float>(i));
+        muzzles.push_back(muzzle);
+    }
+    gunner->ProjectileSpawnTransforms = muzzles;
     game::StateController* controller = Attacking<game::MinigunStateController>(*gunner, enemy);
     for (int i = 0; i < 4; ++i) gunner->OnAttackAnimationHit();
     ASSERT_EQ(shots.size(), 4u);
