@@ -18,9 +18,8 @@ struct GameRun {
     std::string output;
 };
 
-// Runs the built game with `arguments`; standard output and error together.
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor " + arguments + " 2>&1";
+// Runs a shell command; its exit status (-1 when it did not exit) and what it wrote.
+GameRun RunCommand(const std::string& command) {
     GameRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -29,6 +28,11 @@ GameRun RunGame(const std::string& arguments) {
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+// Runs the built game with `arguments`; standard output and error together.
+GameRun RunGame(const std::string& arguments) {
+    return RunCommand(std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor " + arguments + " 2>&1");
 }
 
 class CommandLine : public ::testing::Test {
@@ -196,15 +200,10 @@ TEST(FrontDoor, MakeRunWithoutADisplayPlaysOneRunHeadless) {
     const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY make -s -C '") +
                                 BRASSMOOR_SOURCE_DIR + "' run BUILD_DIR='" + BRASSMOOR_BINARY_DIR +
                                 "' RUN_ARGS='--seed 1' 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-    const int raw = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
-    EXPECT_NE(output.find("run 1: episode 1, level "), std::string::npos) << output;
-    EXPECT_NE(output.find("summary: 1 runs, best level "), std::string::npos) << output;
+    const GameRun run = RunCommand(command);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("run 1: episode 1, level "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("summary: 1 runs, best level "), std::string::npos) << run.output;
 }
 
 }  // namespace
@@ -261,16 +260,8 @@ namespace {
 
 // RunGame with a time limit: a game that hangs is stopped and reads as status 124.
 GameRun RunGameWithin(int seconds, const std::string& arguments) {
-    const std::string command = "timeout -k 5 " + std::to_string(seconds) + " " +
-                                std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor " + arguments + " 2>&1";
-    GameRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return RunCommand("timeout -k 5 " + std::to_string(seconds) + " " + std::string(BRASSMOOR_BINARY_DIR) +
+                      "/brassmoor " + arguments + " 2>&1");
 }
 
 // Puts a directory or a FIFO where a file is expected.
