@@ -162,8 +162,10 @@ function(brassmoor_fuzz_targets)
     file(MAKE_DIRECTORY ${learned} ${CMAKE_BINARY_DIR}/fuzz-logs)
     # -close_fd_mask=2 keeps the readers' warnings about bad input out of the output; reports still show.
     add_test(NAME fuzz.${name}.Seeds COMMAND ${target} -runs=0 -close_fd_mask=2 ${seeds})
+    # A fixed seed, so a run in CI finds the same inputs each time; `make fuzz` explores afresh.
     add_test(NAME fuzz.${name}.Run
-             COMMAND ${target} -max_total_time=${BRASSMOOR_FUZZ_SMOKE_SECONDS} -timeout=10 -close_fd_mask=2
+             COMMAND ${target} -seed=1 -max_total_time=${BRASSMOOR_FUZZ_SMOKE_SECONDS} -timeout=10
+                     -close_fd_mask=2
                      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-logs/${name}- ${learned} ${seeds})
     set_tests_properties(fuzz.${name}.Seeds fuzz.${name}.Run PROPERTIES LABELS fuzz TIMEOUT 120)
   endforeach()

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "economy/config_controller.h"
 #include "platform/outside_file.h"
 
 namespace game {
@@ -34,11 +35,11 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Above 0 once stored in single precision: 1e-50 would become 0 and 1e39 infinity, and remote
-// configuration rejects a table holding either.
+// A factor remote configuration takes once stored in single precision: 1e-50 would become 0 and 1e39
+// infinity, and it refuses a table holding either or a factor above its bound.
 bool IsStorableFactor(double value) {
     const auto stored = static_cast<float>(value);
-    return std::isfinite(stored) && stored > 0.0f;
+    return std::isfinite(stored) && stored > 0.0f && stored <= ConfigController::MAX_DIFFICULTY_FACTOR;
 }
 
 // The table stores single-precision factors; the JSON gets their shortest decimal form (1.1, not
@@ -139,8 +140,9 @@ std::optional<Difficulity::Problem> Difficulity::ConvertCsvToJson() {
         }
         if (!IsStorableFactor(*egf) || !IsStorableFactor(*lgf))
             return Problem{number,
-                           "growth factors must be numbers above 0 that single precision holds (at most "
-                           "3.4e38, and not so small that they round to 0)"};
+                           fmt::format("growth factors must be numbers above 0 and at most {} (and not "
+                                       "so small that they round to 0)",
+                                       ConfigController::MAX_DIFFICULTY_FACTOR)};
         nlohmann::ordered_json entry;
         entry["EGF"] = AsStoredFactor(*egf);
         entry["LGF"] = AsStoredFactor(*lgf);

@@ -142,16 +142,11 @@ void Store(ConfigController& config, const Tunable& tunable, const platform::Con
     }
 }
 
-// A factor of the difficulty table multiplies every enemy's health and power (the level factor once per
-// level): 0 leaves enemies without health, which the game divides by, and a thousand per episode or
-// level already ends every run, while 3e38 would overflow to infinity.
-constexpr float MAX_DIFFICULTY_FACTOR = 1000.0f;
-
 std::optional<float> PositiveFactor(const nlohmann::json& entry, const char* name) {
     auto it = entry.find(name);
     if (it == entry.end() || !it->is_number()) return std::nullopt;
     auto factor = ToSetting(it->get<double>());
-    if (!factor || *factor <= 0.0f || *factor > MAX_DIFFICULTY_FACTOR) return std::nullopt;
+    if (!factor || *factor <= 0.0f || *factor > ConfigController::MAX_DIFFICULTY_FACTOR) return std::nullopt;
     return factor;
 }
 

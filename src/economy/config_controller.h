@@ -124,6 +124,10 @@ public:
 
     // {"Episodes": [{"EGF": number, "LGF": number}, ...]} with positive factors; nullopt otherwise.
     static std::optional<game::DifficultyJSON> ParseDifficultyJSON(const std::string& text);
+    // A factor of the difficulty table multiplies every enemy's health and power (the level factor once
+    // per level): 0 leaves enemies without health, which the game divides by, and a thousand per episode
+    // or level already ends every run, while 3e38 would overflow to infinity. The table takes (0, 1000].
+    static constexpr float MAX_DIFFICULTY_FACTOR = 1000.0f;
 
 private:
     void LoadDefaultsFile();

@@ -65,8 +65,9 @@ TEST(DifficultyCsv, ARowThatWouldShiftTheEpisodesIsReportedWithItsLine) {
         {"1,1.05,1.1\r\n\r\n2,\"1,07,1.1", 3, "double quote is not closed"},
         {"1,0,1.1", 1, "above 0"},
         {"1,1.05,-1", 1, "above 0"},
-        {"1,1e39,1.1", 1, "above 0"},    // beyond single precision
-        {"1,1.05,1e-50", 1, "above 0"},  // above 0, but 0 once stored in single precision
+        {"1,1e39,1.1", 1, "above 0"},       // beyond single precision
+        {"1,1.05,1e-50", 1, "above 0"},     // above 0, but 0 once stored in single precision
+        {"1,2e5,1.05", 1, "at most 1000"},  // a table remote configuration would refuse whole
     };
     for (const auto& c : cases) {
         Difficulity difficulty;
