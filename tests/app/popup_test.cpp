@@ -30,8 +30,6 @@ using engine::GameObject;
 using engine::Time;
 using game::Popup;
 
-constexpr double FRAME = 1.0 / 60.0;
-
 // What the popups and callbacks of a test did, in order.
 std::vector<std::string> g_journal;
 
