@@ -11,7 +11,6 @@
 #include "economy/economy_controller.h"
 #include "economy/game_resources.h"
 #include "economy/methods.h"
-#include "engine/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_button.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_template.h"
 #include "shell/pw_popup_controller.h"
 #include "units/character.h"
 
@@ -118,22 +118,9 @@ void UnitPopup::OnDestroyButtonClicked() {
 }
 
 void OpenUnitPopup(PWPopupController& popups, int unitId, std::function<void()> onComplete) {
-    const engine::Prefab& unitPopup = popups.UnitPopup;
-    if (!unitPopup.build) {
-        // Opening an empty template reports it and runs the callback, as every opener does.
-        popups.ShowPopup(unitPopup, std::move(onComplete));
-        return;
-    }
-    engine::Prefab withUnit{
-        unitPopup.name, [build = unitPopup.build, unitId](engine::GameObject& root) {
-            build(root);
-            if (auto* popup = root.GetComponent<UnitPopup>()) {
-                popup->UnitId = unitId;
-            } else {
-                engine::Log::Error("The unit popup template makes no UnitPopup; UnitId not set");
-            }
-        }};
-    popups.ShowPopup(withUnit, std::move(onComplete));
+    popups.ShowPopup(
+        TemplateWithValue<UnitPopup>(popups.UnitPopup, [unitId](UnitPopup& popup) { popup.UnitId = unitId; }),
+        std::move(onComplete));
 }
 
 namespace {
