@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "app/menu_scene_controller.h"
+#include "app/meta_spending.h"
+#include "app/tab_bar_ui.h"
+#include "app/tab_element_ui.h"
 #include "battle/game_controller.h"
 #include "battle/roster/army_page_ui.h"
 #include "battle/roster/upgrade_button_ui.h"
@@ -11,6 +15,7 @@
 #include "battle/world_controller.h"
 #include "economy/config_controller.h"
 #include "economy/economy_controller.h"
+#include "economy/game_resources.h"
 #include "economy/methods.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -146,6 +151,10 @@ void AutoplayBot::InMenu() {
             }
         }
     }
+    if (MetaSpending && !metaDone) {
+        if (SpendBetweenRuns()) return;
+        metaDone = true;
+    }
     if (!engine::IsShown(engine, PLAY_BUTTON)) {
         if (CanPress(engine, BATTLE_TAB)) engine::PressButton(engine, BATTLE_TAB);
         return;
@@ -226,6 +235,52 @@ void AutoplayBot::PlayRoulette() {
     }
 }
 
+bool AutoplayBot::SpendBetweenRuns() {
+    ControllerManager* registry = ControllerManager::Instance;
+    MenuSceneController* menu = MenuSceneController::Instance;
+    if (!registry || !registry->UserController || !registry->GameResources || !menu ||
+        !menu->EconomyController || !menu->TabBar || ++metaSteps > MAX_META_STEPS_PER_VISIT)
+        return false;
+    engine::Engine& engine = Object().Owner();
+    const UserController& user = *registry->UserController;
+    const TabBarUI& tabs = *menu->TabBar;
+    const auto tabOpen = [&](int index) {
+        return index < static_cast<int>(tabs.TabElements.size()) && tabs.TabElements[index] &&
+               !tabs.TabElements[index]->IsLocked();
+    };
+
+    std::optional<MetaPurchase> next;
+    if (tabOpen(TabBarUI::CARDS_TAB))
+        next = BestCardMove(user.CurrentUser(), *registry->GameResources, user.GetGem());
+    if (!next && tabOpen(TabBarUI::WORKSHOP_TAB)) {
+        next = BestCrownPurchase(user.CurrentUser(), *registry->GameResources, *menu->EconomyController);
+        if (next && user.GetCrown() < next->Cost) next.reset();  // saving for it
+    }
+    if (!next) return false;
+
+    const int tab = next->OnWorkshopPage() ? TabBarUI::WORKSHOP_TAB : TabBarUI::CARDS_TAB;
+    const std::string page = next->OnWorkshopPage() ? "WorkshopPage" : "CardsPage";
+    const std::string tabButton = next->OnWorkshopPage() ? "WorkshopTab" : "CardsTab";
+    if (tabs.SelectedIndex() != tab || !engine::IsShown(engine, page)) {
+        if (!CanPress(engine, tabButton)) return false;
+        engine::PressButton(engine, tabButton);
+        return true;
+    }
+    if (next->OnWorkshopPage()) {
+        const char* category = ToString(next->Category);
+        if (!engine::IsShown(engine, fmt::format("WorkshopContent_{}", category))) {
+            const std::string categoryTab = fmt::format("WorkshopTab_{}", category);
+            if (!CanPress(engine, categoryTab)) return false;
+            engine::PressButton(engine, categoryTab);
+            return true;
+        }
+    }
+    // The page disagrees with the bot's reading (the button is hidden or disabled): done for this visit.
+    if (!CanPress(engine, next->Button())) return false;
+    engine::PressButton(engine, next->Button());
+    return true;
+}
+
 void AutoplayBot::StartRun() {
     inRun = true;
     battleSeen = false;
@@ -241,8 +296,13 @@ void AutoplayBot::StartRun() {
 
 void AutoplayBot::EndRun() {
     inRun = false;
+    metaDone = false;
+    metaSteps = 0;
     if (ControllerManager* registry = ControllerManager::Instance; registry && registry->UserController) {
-        current.CrownsEarned = registry->UserController->GetCrown() - crownsAtStart;
+        UserController& user = *registry->UserController;
+        current.CrownsEarned = user.GetCrown() - crownsAtStart;
+        for (const auto& [name, level] : user.GetWorkshopUpgradeDataLevels()) current.WorkshopLevels += level;
+        for (const auto& [name, copies] : user.GetCardCounts()) current.Cards += copies;
     }
     current.GameTime = engine::Time::RealTime() - runStartTime;
     runs.push_back(current);
@@ -250,9 +310,11 @@ void AutoplayBot::EndRun() {
 }
 
 std::string AutoplayBot::RunLine(const AutoplayRun& run) {
-    return fmt::format("run {}: episode {}, level {}, crowns {}, gold spent {}, game time {:.1f} s",
-                       run.Number, run.Episode, run.LevelReached, Methods::Notate(run.CrownsEarned, 2),
-                       Methods::Notate(run.GoldSpent, 2), run.GameTime);
+    return fmt::format(
+        "run {}: episode {}, level {}, crowns {}, gold spent {}, game time {:.1f} s, workshop levels {}, "
+        "cards {}",
+        run.Number, run.Episode, run.LevelReached, Methods::Notate(run.CrownsEarned, 2),
+        Methods::Notate(run.GoldSpent, 2), run.GameTime, run.WorkshopLevels, run.Cards);
 }
 
 std::string AutoplayBot::SummaryLine(const std::vector<AutoplayRun>& runs) {
@@ -266,8 +328,14 @@ std::string AutoplayBot::SummaryLine(const std::vector<AutoplayRun>& runs) {
         gold = gold + run.GoldSpent;
         time += run.GameTime;
     }
-    return fmt::format("summary: {} runs, best level {}, crowns {}, gold spent {}, game time {:.1f} s",
-                       runs.size(), best, Methods::Notate(crowns, 2), Methods::Notate(gold, 2), time);
+    const AutoplayRun last = runs.empty() ? AutoplayRun{} : runs.back();
+    int bestEpisode = 0;
+    for (const AutoplayRun& run : runs) bestEpisode = std::max(bestEpisode, run.Episode);
+    return fmt::format(
+        "summary: {} runs, best episode {}, best level {}, crowns {}, gold spent {}, game time {:.1f} s, "
+        "workshop levels {}, cards {}",
+        runs.size(), bestEpisode, best, Methods::Notate(crowns, 2), Methods::Notate(gold, 2), time,
+        last.WorkshopLevels, last.Cards);
 }
 
 }  // namespace game

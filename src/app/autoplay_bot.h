@@ -20,18 +20,25 @@ struct AutoplayRun {
     BigNumber CrownsEarned;
     BigNumber GoldSpent;
     double GameTime = 0.0;
+    // The player's permanent progress when the run ended: workshop levels bought (all upgrades
+    // together), card copies owned.
+    int WorkshopLevels = 0;
+    int Cards = 0;
 };
 
 // Plays the game through its interface as a player would: presses play in the menu, spends the run's
 // gold on whatever adds the most strength to the army per gold (upgrades, unit copies, new kinds through
 // the roulette), leaves through the end-of-run popup and plays again, until it has played its runs.
-// It only presses buttons that are shown and can be pressed, and reads what a player could read.
+// Between runs it spends crowns and gems on the workshop and card pages by strength per currency
+// (MetaSpending; off, the crowns and gems pile up). It only presses buttons that are shown and can be
+// pressed, and reads what a player could read.
 class AutoplayBot : public engine::Component {
 public:
     // Seconds of real time between two looks at the screen.
     static constexpr double DECISION_INTERVAL = 0.25;
 
     int RunsWanted = 1;
+    bool MetaSpending = true;
     // Receives one line per run and the summary at the end.
     std::function<void(const std::string&)> Print;
 
@@ -42,7 +49,8 @@ public:
     bool IsFinished() const { return finished; }
     const std::vector<AutoplayRun>& Runs() const { return runs; }
 
-    // "run 2: episode 1, level 7, crowns 120, gold spent 3.4K, game time 215.3 s"
+    // "run 2: episode 1, level 7, crowns 120, gold spent 3.4K, game time 215.3 s, workshop levels 4,
+    // cards 2"
     static std::string RunLine(const AutoplayRun& run);
     static std::string SummaryLine(const std::vector<AutoplayRun>& runs);
 
@@ -52,14 +60,21 @@ private:
     void InBattle();
     bool BuyBest(EconomyController& economy, WorldController& world);
     void PlayRoulette();
+    // One step of spending between runs; false once there is nothing more to do on this visit.
+    bool SpendBetweenRuns();
     void StartRun();
     void EndRun();
 
+    // Presses on the meta pages in one visit of the menu, beyond which the bot stops shopping: a page that
+    // disagrees with the bot's reading must not keep it from playing.
+    static constexpr int MAX_META_STEPS_PER_VISIT = 400;
     // Seconds of real time a press of play may take to open the battle before the bot presses again.
     static constexpr double PLAY_PRESS_TIMEOUT = 5.0;
 
     bool finished = false;
     bool inRun = false;
+    bool metaDone = false;
+    int metaSteps = 0;
     // The run's battle has opened; back in the menu after it, the run is over.
     bool battleSeen = false;
     double playPressedAt = 0.0;

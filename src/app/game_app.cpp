@@ -132,12 +132,13 @@ int GameApp::RunHeadless(double quitAfter, std::ostream& out) {
     return 0;
 }
 
-void GameApp::StartAutoplay(int runs, std::ostream& out) {
+void GameApp::StartAutoplay(int runs, std::ostream& out, bool metaSpending) {
     engine::GameObject* object = engine_->CreateObject("AutoplayBot");
     engine_->DontDestroyOnLoad(object);
     engine::Engine* engine = engine_.get();
-    object->AddComponentWith<AutoplayBot>([&out, runs, engine](AutoplayBot& bot) {
+    object->AddComponentWith<AutoplayBot>([&out, runs, metaSpending, engine](AutoplayBot& bot) {
         bot.RunsWanted = runs;
+        bot.MetaSpending = metaSpending;
         bot.Print = [&out, engine](const std::string& line) {
             out << line << '\n';
             out.flush();

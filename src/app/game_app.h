@@ -26,8 +26,9 @@ public:
     // passed, writing every scene change with its game time to `out`. Returns the exit status.
     int RunHeadless(double quitAfter, std::ostream& out);
     // Lets the autoplay bot play `runs` runs; each run's line and the summary go to `out`, and the engine
-    // is asked to quit once the bot is done. Call after Boot and before the front end runs the frames.
-    void StartAutoplay(int runs, std::ostream& out);
+    // is asked to quit once the bot is done. Without metaSpending it leaves the workshop and cards alone.
+    // Call after Boot and before the front end runs the frames.
+    void StartAutoplay(int runs, std::ostream& out, bool metaSpending = true);
     // Headless autoplay: the virtual clock runs until the bot has played its runs or `quitAfter` seconds
     // of game time have passed (below 0: no limit). Returns the exit status.
     int RunAutoplayHeadless(double quitAfter);

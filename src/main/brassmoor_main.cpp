@@ -128,6 +128,10 @@ int main(int argc, char** argv) {
                    "Let the bot play N runs as a player would, printing one line per run and a summary; "
                    "without --data-dir it plays a fresh player each time")
         ->check(CLI::PositiveNumber);
+    std::string metaSpending = "on";
+    cli.add_option("--meta-spending", metaSpending,
+                   "Whether the bot spends crowns and gems on the workshop and cards between runs (on, off)")
+        ->check(CLI::IsMember({"on", "off"}));
     cli.add_flag("--verbose", verbose, "Keep the debug log on");
     bool debug = false;
     cli.add_flag("--debug", debug,
@@ -191,7 +195,7 @@ int main(int argc, char** argv) {
     game::InstallQuitSignalHandlers();
     game::GameApp app(options);
     if (!app.Boot()) return 1;
-    if (autoplay > 0) app.StartAutoplay(autoplay, std::cout);
+    if (autoplay > 0) app.StartAutoplay(autoplay, std::cout, metaSpending == "on");
     if (windowed) {
         render::WindowedOptions window;
         window.quitAfter = quitAfter;

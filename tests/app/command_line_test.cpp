@@ -120,13 +120,13 @@ TEST_F(CommandLine, TheBotPlaysItsRunsAndASeedRepeatsThemLineForLine) {
     ASSERT_EQ(lines.size(), 3u) << first.output;
     EXPECT_TRUE(lines[0].starts_with("run 1: episode 1, level ")) << lines[0];
     EXPECT_TRUE(lines[1].starts_with("run 2: episode ")) << lines[1];
-    EXPECT_TRUE(lines[2].starts_with("summary: 2 runs, best level ")) << lines[2];
+    EXPECT_TRUE(lines[2].starts_with("summary: 2 runs, best episode ")) << lines[2];
     // A fresh player each time: the same seed gives the same runs.
     const GameRun second = RunGame("--headless --autoplay 2 --seed 1");
     EXPECT_EQ(BotLines(second.output), lines);
 }
 
-TEST_F(CommandLine, ABadRunCountOrAnUnwritableScreenshotGetsAMessageAndStatusTwo) {
+TEST_F(CommandLine, ABadBotOptionOrAnUnwritableScreenshotGetsAMessageAndStatusTwo) {
     struct Case {
         std::string args;
         std::string message;
@@ -135,6 +135,7 @@ TEST_F(CommandLine, ABadRunCountOrAnUnwritableScreenshotGetsAMessageAndStatusTwo
         {"--autoplay -1", "--autoplay"},
         {"--autoplay 0", "--autoplay"},
         {"--autoplay many", "--autoplay"},
+        {"--autoplay 1 --meta-spending maybe", "--meta-spending"},
         {"--screenshot /nonexistent-dir/shot.png",
          "cannot write the screenshot to /nonexistent-dir/shot.png"},
     };
@@ -203,7 +204,7 @@ TEST(FrontDoor, MakeRunWithoutADisplayPlaysOneRunHeadless) {
     const GameRun run = RunCommand(command);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("run 1: episode 1, level "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("summary: 1 runs, best level "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("summary: 1 runs, best episode 1, best level "), std::string::npos) << run.output;
 }
 
 }  // namespace
