@@ -116,25 +116,27 @@ double ArmyStrength(const UpgradeMultipliers& m) {
                          std::pow(m.ProjectileSpeedMultiplier * m.MoveSpeedMultiplier, 0.2);
     const double damage = m.PowerMultiplier * m.AttackSpeedMultiplier * critical * extraShots * reach;
 
-    // Toughness: health, what defence takes off a blow, what regeneration heals over a ten-second fight,
-    // the odds of coming back, and the blows a knocked-back enemy does not land.
+    // Toughness: health, what defence in per cent takes off a blow, a little for flat defence (it counts
+    // for little once enemies hit hard), what regeneration heals over a ten-second fight, the odds of
+    // coming back, and the blows a knocked-back enemy does not land.
     const double toughness = m.HealthMultiplier / (1.0 - Percent(m.DefensePercentage, 90.0)) *
-                             (1.0 + 0.01 * std::max(0.0, m.DefenseAbsolute)) *
+                             (1.0 + 0.002 * std::max(0.0, m.DefenseAbsolute)) *
                              (1.0 + 0.1 * std::max(0.0, m.HealthRegen)) * (1.0 + Percent(m.ReviveChance)) *
                              (1.0 + 0.2 * Percent(m.KnockbackChance) * std::max(0.0, m.KnockbackForce));
 
-    // Gold buys strength within a run, with diminishing returns; cheaper upgrades are more gold.
+    // Gold buys strength within a run, with diminishing returns since prices climb level by level; cheaper
+    // upgrades are more gold. The bonuses paid in gold are judged against a mid-run level's gold.
     const double costs =
         1.0 - 0.25 * (Percent(m.PowerCostDecrease, 90.0) + Percent(m.HealthCostDecrease, 90.0) +
                       Percent(m.AttackSpeedCostDecrease, 90.0) + Percent(m.UnitCostDecrease, 90.0));
     const double gold =
-        m.CashKillMultiplier * (1.0 + std::max(0.0, m.CashLevelBonusMultiplier - 1.0) / 200.0) *
-        (1.0 + 5.0 * Percent(m.InterestPerLevel)) * (1.0 + std::max(0.0, m.StartCash - 5.0) / 100.0) / costs;
+        m.CashKillMultiplier * (1.0 + std::max(0.0, m.CashLevelBonusMultiplier - 1.0) / 1000.0) *
+        (1.0 + 5.0 * Percent(m.InterestPerLevel)) * (1.0 + std::max(0.0, m.StartCash - 5.0) / 500.0) / costs;
     // More units on the field, and crowns for the next runs' workshop.
     const double army = std::sqrt(std::max(1.0, m.MaxUnitCount) / 20.0);
     const double crowns =
         std::pow(m.CrownsKillBonusMultiplier * (1.0 + std::max(0.0, m.CrownsLevelBonus) / 50.0), 0.3);
-    return damage * toughness * std::sqrt(gold) * army * crowns;
+    return damage * toughness * std::pow(gold, 0.35) * army * crowns;
 }
 
 std::optional<MetaPurchase> BestCrownPurchase(const User& user, const GameResources& resources,
