@@ -45,6 +45,7 @@ void CardInfoPopup::Init(std::function<void()> onComplete) {
     if (TitleText) TitleText->Text = data->Title;
     if (CountText) CountText->Text = CardCountText(copies);
     if (CardImage) CardImage->Sprite = data->Sprite;
+    if (FrameImage) FrameImage->Color = CardRarityColor(*data);
     if (DescriptionText) DescriptionText->Text = CardDescriptionText(*data, copies);
     ShowStars(Stars, stars);
     for (int i = 0; i < LEVEL_ROWS; ++i) {
@@ -130,6 +131,7 @@ engine::Prefab CardInfoPopup::Template() {
                 popup.TitleText = title;
                 popup.CountText = count;
                 popup.CardImage = picture;
+                popup.FrameImage = frame;
                 popup.DescriptionText = description;
                 popup.Stars = stars;
                 popup.LevelTexts = levels;

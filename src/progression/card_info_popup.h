@@ -32,6 +32,8 @@ public:
     engine::UiText* TitleText = nullptr;
     engine::UiText* CountText = nullptr;
     engine::UiImage* CardImage = nullptr;
+    // Behind the picture, in the card's rarity colour.
+    engine::UiImage* FrameImage = nullptr;
     engine::UiText* DescriptionText = nullptr;
     std::vector<engine::GameObject*> Stars;
     // Row i shows star level i + 1.

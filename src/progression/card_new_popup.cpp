@@ -45,6 +45,11 @@ void NewCardPopup::Init(std::function<void()> onComplete) {
         if (RarityText) RarityText->Text = ToString(data->Rarity);
         if (RarityText) RarityText->Color = CardRarityColor(*data);
         if (FrameImage) FrameImage->Color = CardRarityColor(*data);
+        if (GlowImage) {
+            engine::Color glowColor = CardRarityColor(*data);
+            glowColor.a = GLOW_ALPHA;
+            GlowImage->Color = glowColor;
+        }
         if (TitleText) TitleText->Text = data->Title;
         if (CardImage) CardImage->Sprite = data->Sprite;
         if (DescriptionText) DescriptionText->Text = CardDescriptionText(*data, copies);
@@ -103,7 +108,7 @@ namespace {
 
 constexpr engine::Vec2 PANEL_SIZE{900.0f, 1300.0f};
 constexpr engine::Vec2 FRAME_SIZE{360.0f, 440.0f};
-constexpr engine::Color GLOW_COLOR{1.0f, 0.86f, 0.4f, 0.22f};
+constexpr engine::Color GLOW_COLOR{0.36f, 0.55f, 0.78f, NewCardPopup::GLOW_ALPHA};
 constexpr engine::Color NEW_MARK_COLOR{0.9f, 0.22f, 0.25f, 1.0f};
 
 engine::CanvasGroup* FadeGroup(engine::GameObject& object) {

@@ -30,6 +30,7 @@ public:
     static constexpr double DESCRIPTION_FADE_DURATION = 0.1;
     static constexpr double CLAIM_GROW_DURATION = 0.3;
     static constexpr double GLOW_PULSE_DURATION = 0.8;
+    static constexpr float GLOW_ALPHA = 0.35f;
 
     CardEnum Card = CardEnum::None;
     engine::UiText* RarityText = nullptr;
