@@ -1,5 +1,6 @@
 #include "app/menu_scene.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
+#include "progression/card_page_builder.h"
 #include "shell/press_button_ui.h"
 
 namespace game {
@@ -67,7 +69,7 @@ engine::GameObject* EdgeBar(engine::GameObject& parent, const char* name, float 
 }
 
 std::vector<engine::CanvasGroup*> BuildPages(engine::GameObject& canvas, engine::UiRect*& storeContent,
-                                             engine::GameObject*& battlePage) {
+                                             std::array<engine::GameObject*, TabBarUI::TAB_COUNT>& pageObjects) {
     engine::GameObject* pages = engine::CreateUiElement(canvas, "Pages", {}, {});
     auto* pagesRect = Stretch(*pages);
     pagesRect->AnchorMin = {0.0f, 0.0f};
@@ -77,7 +79,7 @@ std::vector<engine::CanvasGroup*> BuildPages(engine::GameObject& canvas, engine:
         engine::GameObject* page = engine::CreateUiElement(*pages, PAGE_NAMES[i], {}, {});
         Stretch(*page);
         groups.push_back(page->AddComponent<engine::CanvasGroup>());
-        if (i == TabBarUI::BATTLE_TAB) battlePage = page;
+        pageObjects[static_cast<std::size_t>(i)] = page;
     }
     // The store's list scrolls; its packs arrive with the store.
     engine::GameObject* view = engine::CreateUiElement(
@@ -215,9 +217,10 @@ void BuildMenuScene(engine::Engine& engine) {
     background->RaycastTarget = false;
 
     engine::UiRect* storeContent = nullptr;
-    engine::GameObject* battlePage = nullptr;
-    std::vector<engine::CanvasGroup*> pages = BuildPages(*canvas, storeContent, battlePage);
-    MainPageUI* mainPage = BuildBattlePage(*battlePage);
+    std::array<engine::GameObject*, TabBarUI::TAB_COUNT> pageObjects{};
+    std::vector<engine::CanvasGroup*> pages = BuildPages(*canvas, storeContent, pageObjects);
+    MainPageUI* mainPage = BuildBattlePage(*pageObjects[TabBarUI::BATTLE_TAB]);
+    CardPageUI* cardPage = BuildCardPage(*pageObjects[TabBarUI::CARDS_TAB]);
     MenuTopBar* topBar = BuildTopBar(*canvas);
     TabBarUI* tabBar = BuildTabBar(*canvas, pages, storeContent);
 
@@ -228,6 +231,7 @@ void BuildMenuScene(engine::Engine& engine) {
         m.TabBar = tabBar;
         m.TopBar = topBar;
         m.MainPage = mainPage;
+        m.CardPage = cardPage;
     });
 }
 

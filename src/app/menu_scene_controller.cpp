@@ -1,5 +1,6 @@
 #include "app/menu_scene_controller.h"
 
+#include "progression/card_page_ui.h"
 #include "shell/controller_manager.h"
 
 namespace game {
@@ -14,8 +15,9 @@ void MenuSceneController::Awake() {
 }
 
 void MenuSceneController::Start() {
-    // The workshop, card, events and battle-pass pages and the backend sync join the menu as their
-    // subsystems land; they are initialised here, in that order, then the sync is requested.
+    // The pages read the record as it is now, so each entry to the menu fills them afresh. The events and
+    // battle-pass pages and the backend sync join here, in that order, as their subsystems land.
+    if (CardPage) CardPage->Init(EconomyController);
 }
 
 void MenuSceneController::OnDestroy() {

@@ -4,6 +4,7 @@
 
 namespace game {
 
+class CardPageUI;
 class EconomyController;
 class UserController;
 class PWPopupController;
@@ -27,6 +28,7 @@ public:
     TabBarUI* TabBar = nullptr;
     MenuTopBar* TopBar = nullptr;
     MainPageUI* MainPage = nullptr;
+    CardPageUI* CardPage = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_tweens.h"
 #include "profile/user_controller.h"
+#include "progression/card_page_ui.h"
 #include "shell/controller_manager.h"
 #include "shell/pw_popup_controller.h"
 
@@ -35,6 +36,7 @@ void TabBarUI::Awake() {
     for (engine::UiText* text : UnlockInfoTexts) {
         if (text) text->Color.a = 0.0f;
     }
+    subscriptions_ += CardPageUI::NotEnoughGem.Subscribe([this] { OnNotEnoughGem(); });
 }
 
 void TabBarUI::Start() {

@@ -16,6 +16,9 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "profile/user_controller.h"
+#include "progression/card_help_popup.h"
+#include "progression/card_info_popup.h"
+#include "progression/card_new_popup.h"
 #include "shell/controller_manager.h"
 #include "shell/device_services.h"
 #include "shell/launch_options.h"
@@ -81,6 +84,9 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
         p.TierPopup = TierPopup::Template();
         p.UnitPopup = UnitPopup::Template();
         p.UnlockBallPopup = UnlockUnitPopup::Template();
+        p.NewCardPopup = NewCardPopup::Template();
+        p.CardInfoPopup = CardInfoPopup::Template();
+        p.CardHelpPopup = CardHelpPopup::Template();
     });
     registry->PopupController = popups;
 

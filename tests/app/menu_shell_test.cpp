@@ -269,11 +269,15 @@ TEST_F(MenuShell, BattlePassRewardRunsTheCheckAgain) {
     EXPECT_TRUE(HandShown(TabBarUI::CARDS_TAB));
 }
 
-TEST_F(MenuShell, NotEnoughGemsOpensTheStoreScrolledToTheGems) {
+TEST_F(MenuShell, NotEnoughGemsForACardOpensTheStoreScrolledToTheGems) {
+    User().SetRunCount(TabBarUI::CARDS_ALWAYS_ENABLED_RUN_COUNT);
+    User().SetGem(19);
     OpenMenu();
     engine::UiRect& content = *Bar().StoreContent;
     content.AnchoredPosition.y = 300.0f;
-    Bar().OnNotEnoughGem();
+    Bar().TabBarSelected(TabBarUI::CARDS_TAB);
+    ASSERT_TRUE(engine::PressButton(*engine, "NewCardButton"));
+    EXPECT_EQ(User().GetGem(), 19);
     EXPECT_EQ(Bar().SelectedIndex(), TabBarUI::STORE_TAB);
     EXPECT_EQ(PageAlpha("StorePage"), 1.0f);
     EXPECT_FLOAT_EQ(content.AnchoredPosition.y, 0.0f);

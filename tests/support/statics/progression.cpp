@@ -1,0 +1,10 @@
+#include "progression/card_element_ui.h"
+#include "progression/card_page_ui.h"
+#include "support/game_statics.h"
+
+namespace {
+const test::StaticsReset progressionStatics(7, [] {
+    game::CardPageUI::ResetStatics();
+    game::CardElementUI::ResetStatics();
+});
+}  // namespace
