@@ -11,6 +11,7 @@
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "platform/remote_config.h"
 #include "progression/progression_fixture.h"
 #include "progression/workshop_help_popup.h"
 #include "progression/workshop_information_popup.h"
@@ -468,23 +469,28 @@ TEST_F(WorkshopTest, InformationButtonOpensTheUpgradesTitleDescriptionAndLevels)
 TEST_F(WorkshopTest, HelpPopupShowsTheRewardInForceWhenItOpensAndAddsItWhenItHides) {
     struct Case {
         const char* name;
-        float reward;  // negative: the default
+        double reward;  // of "WS_INIT_RWRD_KEY"; negative: none, the default holds
         bool closeOnOverlay;
         const char* shown;
         double crownsAfter;
     };
     const Case cases[] = {
-        {"default, claimed", -1.0f, false, "<sprite=0> 100", 140.0},
-        {"remote value, claimed", 2500.0f, false, "<sprite=0> 2.50K", 2540.0},
-        {"remote value, overlay tapped", 250.0f, true, "<sprite=0> 250", 290.0},
+        {"default, claimed", -1.0, false, "<sprite=0> 100", 140.0},
+        {"remote value, claimed", 2500.0, false, "<sprite=0> 2.50K", 2540.0},
+        {"remote value, overlay tapped", 250.0, true, "<sprite=0> 250", 290.0},
+    };
+    // The remote settings in force, as the service hands them over.
+    auto remoteReward = [&](double reward) {
+        platform::RemoteConfig service;
+        service.SetDefaults({{"WS_INIT_RWRD_KEY", reward}});
+        Config().UpdateRemoteConfigDefaults(&service);
     };
     Popups().WorkshopHelpPopup = game::WorkshopHelpPopup::Template();
-    const float defaultReward = Config().WorkshopInitialRewarded;
     OpenPage();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::CrashLog::Clear();
-        Config().WorkshopInitialRewarded = c.reward >= 0 ? c.reward : defaultReward;
+        if (c.reward >= 0) remoteReward(c.reward);
         SetCrowns(40);
         ASSERT_FALSE(Interactable("WorkshopUpgradeButton_Power"));
 
@@ -494,7 +500,7 @@ TEST_F(WorkshopTest, HelpPopupShowsTheRewardInForceWhenItOpensAndAddsItWhenItHid
         EXPECT_TRUE(HasBreadcrumb("WorkshopHelpPopup Opened"));
         EXPECT_EQ(User().GetCrown(), BigNumber(40)) << "nothing is given on opening";
 
-        Config().WorkshopInitialRewarded = 7.0f;  // a later remote value does not change the gift
+        remoteReward(7.0);  // a value arriving while it is open does not change the gift
         if (c.closeOnOverlay) {
             Popups().OnDarkImageClicked();
         } else {
