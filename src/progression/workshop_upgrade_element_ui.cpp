@@ -55,6 +55,10 @@ std::string WorkshopUpgradeElementUI::LevelTextName(WorkshopUpgrade upgrade) {
     return fmt::format("WorkshopLevelText_{}", ToString(upgrade));
 }
 
+std::string WorkshopUpgradeElementUI::DescriptionTextName(WorkshopUpgrade upgrade) {
+    return fmt::format("WorkshopDescriptionText_{}", ToString(upgrade));
+}
+
 std::string WorkshopUpgradeElementUI::FormatValue(const WorkshopUpgradeData& data, int level) {
     const std::string value =
         Methods::NotateFloat(EconomyController::GetWorkshopUpgradeValue(level, data), 2);
@@ -101,6 +105,7 @@ void WorkshopUpgradeElementUI::SetData(const WorkshopUpgradeData& upgradeData, i
     Rename(TitleText, TitleTextName(upgrade));
     Rename(InfoButton, InfoButtonName(upgrade));
     Rename(LevelText, LevelTextName(upgrade));
+    Rename(DescriptionText, DescriptionTextName(upgrade));
     if (TitleText) TitleText->Text = data.Title;
     if (DescriptionText) DescriptionText->Text = data.Description;
     if (!economy)

@@ -45,6 +45,7 @@ public:
     static std::string TitleTextName(WorkshopUpgrade upgrade);
     static std::string InfoButtonName(WorkshopUpgrade upgrade);
     static std::string LevelTextName(WorkshopUpgrade upgrade);
+    static std::string DescriptionTextName(WorkshopUpgrade upgrade);
 
     // The record's ValueFormat with every "(v)" replaced by the value at `level`, 2 decimals.
     static std::string FormatValue(const WorkshopUpgradeData& data, int level);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -205,14 +207,31 @@ TEST_F(WorkshopTest, CategoryShowsItsGroupsInUnlockOrderTwoToARowThenTheFirstLoc
         << "the unlock element comes after the upgrades";
 }
 
-TEST_F(WorkshopTest, ACategoryWithEveryGroupUnlockedOffersNothingMore) {
+TEST_F(WorkshopTest, WithEveryGroupOpenEachUpgradeShowsOnceNothingIsOfferedAndNoNameRepeats) {
     std::vector<std::string> all;
     for (const auto& group : Resources().WorkshopUpgradeGroups) all.push_back(group.Title);
     User().SetUnlockedWorkshopUpgradeGroups(all);
     OpenPage();
-    for (int k = 0; k < game::WORKSHOP_CATEGORY_COUNT; ++k)
-        EXPECT_EQ(page->UnlockElement(static_cast<WorkshopCategory>(k)), nullptr) << k;
-    EXPECT_EQ(page->UpgradeElements(WorkshopCategory::Utility).size(), 11u);
+    engine->Step();
+
+    std::size_t shown = 0;
+    for (int k = 0; k < game::WORKSHOP_CATEGORY_COUNT; ++k) {
+        const auto category = static_cast<WorkshopCategory>(k);
+        EXPECT_EQ(page->UnlockElement(category), nullptr) << k;
+        shown += page->UpgradeElements(category).size();
+    }
+    EXPECT_EQ(shown, Resources().WorkshopUpgradeDatas.size());
+
+    // The bot finds elements by name, hidden categories included.
+    std::map<std::string, int> names;
+    std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& object) {
+        if (object.Name().starts_with("Workshop") && object.Name().find('_') != std::string::npos)
+            ++names[object.Name()];
+        for (const engine::GameObject* child : object.Children()) visit(*child);
+    };
+    for (const engine::GameObject* root : engine->RootObjects()) visit(*root);
+    EXPECT_GT(names.size(), 6 * Resources().WorkshopUpgradeDatas.size());
+    for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << name;
 }
 
 // ---- upgrade display ----
