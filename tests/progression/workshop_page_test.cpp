@@ -161,7 +161,7 @@ TEST_F(WorkshopTest, TheGrantKeepsTheLevelsAndGroupsThePlayerAlreadyHas) {
     User().SetUnlockedWorkshopUpgradeGroups({"Critical Strikes", "Attack Basics"});
     SetLevel("Power", 7);
     OpenPage();
-    OpenPage();  // every visit grants again; nothing may repeat
+    page->Init(&Economy());  // every build grants again; nothing may repeat
 
     EXPECT_EQ(
         User().GetUnlockedWorkshopUpgradeGroups(),
