@@ -96,6 +96,10 @@ function(brassmoor_tests)
       endif()
     endforeach()
     brassmoor_library_of(${folder} library)
+    # The app's screenshot tests read their PNGs with the render tests' reader.
+    if(folder STREQUAL "app")
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/render/png_reader.cpp)
+    endif()
     add_executable(test_${folder} ${sources} ${support} ${statics})
     target_include_directories(test_${folder} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # Every test may draw what it builds, so the render layer comes along.

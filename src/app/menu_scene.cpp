@@ -23,6 +23,7 @@
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
 #include "progression/card_page_builder.h"
+#include "progression/workshop_page_builder.h"
 #include "shell/press_button_ui.h"
 
 namespace game {
@@ -221,6 +222,7 @@ void BuildMenuScene(engine::Engine& engine) {
     std::vector<engine::CanvasGroup*> pages = BuildPages(*canvas, storeContent, pageObjects);
     MainPageUI* mainPage = BuildBattlePage(*pageObjects[TabBarUI::BATTLE_TAB]);
     CardPageUI* cardPage = BuildCardPage(*pageObjects[TabBarUI::CARDS_TAB]);
+    WorkshopPageUI* workshopPage = BuildWorkshopPage(*pageObjects[TabBarUI::WORKSHOP_TAB]);
     MenuTopBar* topBar = BuildTopBar(*canvas);
     TabBarUI* tabBar = BuildTabBar(*canvas, pages, storeContent);
 
@@ -231,6 +233,7 @@ void BuildMenuScene(engine::Engine& engine) {
         m.TabBar = tabBar;
         m.TopBar = topBar;
         m.MainPage = mainPage;
+        m.WorkshopPage = workshopPage;
         m.CardPage = cardPage;
     });
 }

@@ -11,6 +11,7 @@ class PWPopupController;
 class MainPageUI;
 class MenuTopBar;
 class TabBarUI;
+class WorkshopPageUI;
 
 // The menu scene's own controller: owns the menu pages and the menu-side economy. Every entry to the menu
 // initialises the pages and asks the backend for one sync of the player record.
@@ -28,6 +29,7 @@ public:
     TabBarUI* TabBar = nullptr;
     MenuTopBar* TopBar = nullptr;
     MainPageUI* MainPage = nullptr;
+    WorkshopPageUI* WorkshopPage = nullptr;
     CardPageUI* CardPage = nullptr;
 
     void Awake() override;

@@ -155,7 +155,6 @@ void TabBarUI::RunTutorialStep(int index) {
         const engine::Prefab& help = index == WORKSHOP_TAB ? popupController->WorkshopHelpPopup
                                      : index == CARDS_TAB  ? popupController->CardHelpPopup
                                                            : engine::Prefab{};
-        // The help popups join with their pages; until then the tutorial only ends.
         if (help.build) popupController->ShowPopup(help);
     }
     TutorialCompleted.Raise();

@@ -19,6 +19,8 @@
 #include "progression/card_help_popup.h"
 #include "progression/card_info_popup.h"
 #include "progression/card_new_popup.h"
+#include "progression/workshop_help_popup.h"
+#include "progression/workshop_information_popup.h"
 #include "shell/controller_manager.h"
 #include "shell/device_services.h"
 #include "shell/launch_options.h"
@@ -87,6 +89,8 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
         p.NewCardPopup = NewCardPopup::Template();
         p.CardInfoPopup = CardInfoPopup::Template();
         p.CardHelpPopup = CardHelpPopup::Template();
+        p.WorkshopInformationPopup = WorkshopInformationPopup::Template();
+        p.WorkshopHelpPopup = WorkshopHelpPopup::Template();
     });
     registry->PopupController = popups;
 

@@ -48,15 +48,19 @@ void WorkshopPageUI::OnDestroy() {
 }
 
 void WorkshopPageUI::GrantFreeGroups(UserController& user, const GameResources& resources) {
-    std::vector<std::string>& unlocked = user.GetUnlockedWorkshopUpgradeGroups();
-    StringIntDictionary& levels = user.GetWorkshopUpgradeDataLevels();
+    std::vector<std::string> unlocked = user.GetUnlockedWorkshopUpgradeGroups();
+    StringIntDictionary levels = user.GetWorkshopUpgradeDataLevels();
+    bool granted = false;
     for (const WorkshopUpgradeGroupData& group : resources.WorkshopUpgradeGroups) {
         if (!std::string_view(group.Name).starts_with(FREE_GROUP_PREFIX)) continue;
         if (std::find(unlocked.begin(), unlocked.end(), group.Title) != unlocked.end()) continue;
         unlocked.push_back(group.Title);
         for (const WorkshopUpgradeData& upgrade : group.WorkshopUpgradeDatas)
             levels.try_emplace(ToString(upgrade.WorkshopUpgrade), 0);
+        granted = true;
     }
+    // Every menu entry builds the page; only a grant is worth a write of the record.
+    if (!granted) return;
     user.SetUnlockedWorkshopUpgradeGroups(unlocked);
     user.SetWorkshopUpgradeDataLevels(levels);
 }

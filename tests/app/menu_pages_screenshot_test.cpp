@@ -1,0 +1,144 @@
+// The workshop and card pages as the player sees them: the game draws its menu into a window under the
+// virtual X server, and each page's screenshot and shown texts are checked. Without a display it is
+// skipped, unless BRASSMOOR_REQUIRE_DISPLAY is set (the ctest entry that wraps it in xvfb-run sets it).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/game_app.h"
+#include "engine/engine.h"
+#include "engine/time.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_query.h"
+#include "engine/ui/ui_text.h"
+#include "profile/user_controller.h"
+#include "render/png_reader.h"
+#include "render/windowed_loop.h"
+#include "shell/controller_manager.h"
+#include "shell/launch_options.h"
+#include "shell/scene_names.h"
+#include "support/game_statics.h"
+
+namespace {
+
+class MenuPagesScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display || !render::DisplayAvailable()) {
+            if (std::getenv("BRASSMOOR_REQUIRE_DISPLAY") != nullptr)
+                FAIL() << "BRASSMOOR_REQUIRE_DISPLAY is set but no display can be opened";
+            GTEST_SKIP() << "no display: run under xvfb-run -a";
+        }
+        test::ResetGameStatics();
+        dir = std::filesystem::temp_directory_path() / ("brassmoor_menu_pages_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        game::LaunchOptions options;
+        options.headless = true;
+        options.seed = 2;
+        options.dataDir = dir / "data";
+        options.contentDir = BRASSMOOR_SOURCE_DIR "/data";
+        app = std::make_unique<game::GameApp>(options);
+        ASSERT_TRUE(app->Boot());
+        ASSERT_TRUE(RunUntil([&] { return Pressable("PlayButton"); }, 10.0));
+
+        // A player a few runs in, the tutorials behind them: both pages open, with some of everything.
+        game::UserController& user = *game::ControllerManager::Instance->UserController;
+        user.SetRunCount(3);
+        user.SetWorkshopTutorialCompleted(true);
+        user.SetCardTutorialCompleted(true);
+        user.SetCrown(game::BigNumber(450));
+        user.SetGem(60);
+        user.SetCardCounts({{"Power", 3}, {"Health", 80}});
+        user.SetSelectedCards({"Health"});
+        Engine().LoadSceneImmediately(game::MENU_SCENE);
+        Engine().Step();
+    }
+    void TearDown() override {
+        app.reset();
+        test::ResetGameStatics();
+        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);  // kept to look at when it fails
+    }
+
+    engine::Engine& Engine() { return app->Engine(); }
+    bool Pressable(const std::string& name) {
+        const engine::GameObject* object = engine::FindUi(Engine(), name);
+        const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;
+        return engine::IsShown(Engine(), name) && button && button->CanBePressed();
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double until = engine::Time::GameTime() + seconds;
+        while (!done() && engine::Time::GameTime() < until) Engine().Step();
+        return done();
+    }
+    // The text of a shown element, or a note that it is not shown.
+    std::string Shown(const std::string& name) {
+        if (!engine::IsShown(Engine(), name)) return "<" + name + " not shown>";
+        const engine::GameObject* object = engine::FindUi(Engine(), name);
+        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
+        return text ? text->Text : "<" + name + " has no text>";
+    }
+    // Opens the tab, lets its page settle, and draws a frame into a window.
+    std::optional<test::DecodedPng> Screenshot(const std::string& tab, const std::string& file) {
+        engine::PressButton(Engine(), tab);
+        RunUntil([] { return false; }, 0.5);
+        render::WindowedOptions window;
+        window.softwareRenderer = true;
+        window.realSpeed = false;
+        window.quitAfter = engine::Time::GameTime() + 0.1;
+        window.screenshotPath = dir / file;
+        if (render::RunWindowed(Engine(), window) != 0) return std::nullopt;
+        return test::ReadStoredPng(window.screenshotPath.string());
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<game::GameApp> app;
+};
+
+// Not blank: a page of panels, texts and pictures has many colours, and light text over the page area
+// (between the top bar and the tab bar, a band in the middle of the window).
+void ExpectAPage(const test::DecodedPng& png) {
+    ASSERT_GT(png.width, 100);
+    std::set<std::uint32_t> colours;
+    int light = 0;
+    for (int y = png.height / 6; y < png.height * 5 / 6; y += 2) {
+        for (int x = 0; x < png.width; x += 2) {
+            const std::uint32_t pixel = png.Pixel(x, y);
+            colours.insert(pixel);
+            light +=
+                ((pixel >> 24) > 220 && ((pixel >> 16) & 0xFF) > 220 && ((pixel >> 8) & 0xFF) > 220) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(colours.size(), 30u);
+    EXPECT_GT(light, 200) << "the page's texts";
+}
+
+TEST_F(MenuPagesScreenshot, TheWorkshopAndCardPagesAreDrawnWithTheirTexts) {
+    const auto workshop = Screenshot("WorkshopTab", "workshop.png");
+    ASSERT_TRUE(workshop) << dir;
+    ExpectAPage(*workshop);
+    EXPECT_EQ(Shown("WorkshopTitleText_Power"), "Power");
+    EXPECT_EQ(Shown("WorkshopValueText_Power"), "x1.00");
+    EXPECT_TRUE(Shown("WorkshopCostText_Power").starts_with("<sprite=0>")) << Shown("WorkshopCostText_Power");
+    EXPECT_EQ(Shown("WorkshopUnlockTitleText_Attack"), "Unlock Critical Strikes");
+    EXPECT_EQ(Shown("WorkshopUnlockCostText_Attack"), "<sprite=0>300");
+
+    const auto cards = Screenshot("CardsTab", "cards.png");
+    ASSERT_TRUE(cards) << dir;
+    ExpectAPage(*cards);
+    EXPECT_EQ(Shown("CardActiveText"), "1/1");
+    EXPECT_EQ(Shown("CardSlotCostText"), "50<sprite=0>");
+    const engine::GameObject* power = engine::FindUi(Engine(), "Card_Power");
+    ASSERT_NE(power, nullptr);
+    const engine::GameObject* count = power->Find("CardCountText");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetComponent<engine::UiText>()->Text, "0/5");
+}
+
+}  // namespace
