@@ -151,10 +151,8 @@ void AutoplayBot::InMenu() {
             }
         }
     }
-    if (MetaSpending && !metaDone) {
-        if (SpendBetweenRuns()) return;
-        metaDone = true;
-    }
+    // Looked at afresh every time: a tutorial's reward may have just arrived.
+    if (MetaSpending && SpendBetweenRuns()) return;
     if (!engine::IsShown(engine, PLAY_BUTTON)) {
         if (CanPress(engine, BATTLE_TAB)) engine::PressButton(engine, BATTLE_TAB);
         return;
@@ -296,7 +294,6 @@ void AutoplayBot::StartRun() {
 
 void AutoplayBot::EndRun() {
     inRun = false;
-    metaDone = false;
     metaSteps = 0;
     if (ControllerManager* registry = ControllerManager::Instance; registry && registry->UserController) {
         UserController& user = *registry->UserController;

@@ -60,7 +60,7 @@ private:
     void InBattle();
     bool BuyBest(EconomyController& economy, WorldController& world);
     void PlayRoulette();
-    // One step of spending between runs; false once there is nothing more to do on this visit.
+    // One step of spending between runs; false when there is nothing (more) to do now.
     bool SpendBetweenRuns();
     void StartRun();
     void EndRun();
@@ -73,7 +73,6 @@ private:
 
     bool finished = false;
     bool inRun = false;
-    bool metaDone = false;
     int metaSteps = 0;
     // The run's battle has opened; back in the menu after it, the run is over.
     bool battleSeen = false;
