@@ -170,6 +170,16 @@ BigNumber BigNumber::Normalise(double mantissa, std::int64_t exponent, int decad
     return BigNumber(Raw{}, mantissa, exponent);
 }
 
+std::optional<std::int64_t> BigNumber::NearWhole(BigNumber value) {
+    if (value._exponent < 0 || value._exponent >= WHOLE_EXPONENT) return std::nullopt;
+    const double plain = value._mantissa * POW10[value._exponent];
+    // Below 10^15 the cast is exact and far cheaper than std::round; halves away from zero.
+    const auto nearest = static_cast<std::int64_t>(plain + (plain < 0.0 ? -0.5 : 0.5));
+    if (std::fabs(static_cast<double>(nearest) - plain) > WHOLE_TOLERANCE * std::fabs(plain))
+        return std::nullopt;
+    return nearest;
+}
+
 // The fused multiply-add is one instruction where the processor has it; elsewhere a library call.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("fma", "default")))
@@ -179,6 +189,13 @@ operator+(BigNumber a, BigNumber b) {
     if (a.IsZero()) return b;
     if (b.IsZero()) return a;
     if (a._exponent < b._exponent) std::swap(a, b);
+    // Whole amounts (crowns, gems, prices) add exactly, as whole numbers: 402 - 100 must be the 302 the
+    // player reads, not 301.99999999999994, which a price of 302 would find short.
+    if (a._exponent < WHOLE_EXPONENT && b._exponent >= 0) {
+        if (const auto wholeA = BigNumber::NearWhole(a)) {
+            if (const auto wholeB = BigNumber::NearWhole(b)) return BigNumber(*wholeA + *wholeB);
+        }
+    }
     const std::int64_t gap = a._exponent - b._exponent;  // both within +-MAX_EXPONENT: no overflow
     if (gap > MAX_ADD_GAP) return a;
     if (gap == 0) return BigNumber::Normalise(a._mantissa + b._mantissa, a._exponent);

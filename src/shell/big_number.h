@@ -152,7 +152,8 @@ private:
     // Exact digit count, then one correctly rounded division, matching what the double constructor gives.
     static constexpr BigNumber FromMagnitude(std::uint64_t magnitude, bool negative) {
         std::int64_t exponent = 0;
-        for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10) ++exponent;
+        // Compared against powers of ten rather than divided down: whole sums come through here often.
+        for (std::uint64_t power = 10; exponent < 19 && magnitude >= power; power *= 10) ++exponent;
         double mantissa = static_cast<double>(magnitude) / POW10[exponent];
         if (mantissa >= 10.0) {  // 999999999999999999 is 1e18 as a double
             mantissa = 1.0;
@@ -162,6 +163,9 @@ private:
     }
 
     static double PowerOfTen(int exponent);
+    // The whole number a value below 10^15 stands for, when it is one to within a few units in the last
+    // place of its mantissa.
+    static std::optional<std::int64_t> NearWhole(BigNumber value);
     static BigNumber Multiply(BigNumber a, BigNumber b);
     static BigNumber Divide(BigNumber a, BigNumber b);
     // decades: a guess of the mantissa's decimal exponent, or 0 to work it out.

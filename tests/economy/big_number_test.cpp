@@ -483,6 +483,30 @@ TEST(BigNumberRounding, WholeNumbersStayWhole) {
     EXPECT_EQ((BigNumber(1) / 3 * 3).Floor(), BigNumber(1));
 }
 
+TEST(BigNumberArithmetic, WholeAmountsAddAndSubtractExactly) {
+    // A balance that came out of a sum or a difference must equal the whole number the player reads,
+    // or a price equal to it is refused.
+    struct Case {
+        BigNumber result;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {BigNumber(402) - BigNumber(100), 302},
+        {BigNumber(399) - BigNumber(100) - BigNumber(190) - BigNumber(100), 9},
+        {BigNumber(717) + BigNumber(100) - BigNumber(100) - BigNumber(190) - BigNumber(282), 245},
+        {BigNumber(123'456'789'012'345) - BigNumber(123'456'789'012'344), 1},
+        {BigNumber(-8049) + BigNumber(8049), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.result, BigNumber(c.expected));
+        EXPECT_FALSE(c.result < BigNumber(c.expected));
+    }
+    // Fractions keep their own arithmetic.
+    EXPECT_NEAR((BigNumber(402.5) - BigNumber(100)).ToDouble(), 302.5, 1e-12);
+    EXPECT_NEAR((BigNumber(0.1) + BigNumber(0.2)).ToDouble(), 0.3, 1e-15);
+}
+
 // --- Conversions ------------------------------------------------------------------------------------
 
 TEST(BigNumberToDouble, SaturatesInsteadOfInfinity) {
