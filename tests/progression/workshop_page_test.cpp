@@ -327,7 +327,7 @@ TEST_F(WorkshopTest, ClickBuysOneLevelAndEveryElementRedrawsAtTheNewBalance) {
 
     ASSERT_TRUE(Press("WorkshopUpgradeButton_Power"));
     ASSERT_TRUE(Press("WorkshopUpgradeButton_AttackSpeed"));  // 299 - 190 = 109 still covers 100
-    EXPECT_NEAR(User().GetCrown().ToDouble(), 9.0, 1e-9);
+    EXPECT_EQ(User().GetCrown(), BigNumber(9));
     EXPECT_EQ(LevelOf("AttackSpeed"), 1);
     EXPECT_FALSE(Interactable("WorkshopUpgradeButton_Power"));
     EXPECT_FALSE(Interactable("WorkshopUpgradeButton_AttackSpeed"));
@@ -370,7 +370,7 @@ TEST_F(WorkshopTest, HoldingTheButtonBuysUntilTheCrownsOrTheMaximumRunOutWithThe
 
         EXPECT_EQ(LevelOf(upgrade), c.endLevel);
         if (c.crownsLeft >= 0) {
-            EXPECT_NEAR(User().GetCrown().ToDouble(), c.crownsLeft, 1e-9);
+            EXPECT_EQ(User().GetCrown(), BigNumber(c.crownsLeft));
         }
         ASSERT_EQ(shown.size(), c.pricesShown.size());
         for (std::size_t i = 0; i < shown.size(); ++i) {
