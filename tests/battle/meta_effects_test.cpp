@@ -31,6 +31,7 @@ namespace {
 // Player and enemy ids of the shipped catalogue.
 constexpr int WARRIOR = 0;
 constexpr int ARCHER = 1;
+constexpr int BLADE = 2;
 constexpr int WIZARD = 3;
 constexpr int GRUNT = 6;
 constexpr int BRUTE = 7;
@@ -509,6 +510,7 @@ TEST_F(MetaEffectsTest, KnockbackThrowsStruckEnemiesOffTheirCourse) {
          WARRIOR,
          1.0},
         {"warrior, force without a chance", {{{"KnockbackForce", 20}}, {}}, WARRIOR, 0.0},
+        {"blade", knockback, BLADE, 3.0},
         {"archer arrows", knockback, ARCHER, 3.0},
         {"wizard orbs", knockback, WIZARD, 3.0},
     };
