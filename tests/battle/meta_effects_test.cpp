@@ -65,6 +65,7 @@ struct Blow {
     bool onHome;
     bool onMobile;
     int dealerKind;
+    int targetKind;
     double amount;
     double dealerPower;
     // The target died of it, so the amount is only what it had left.
@@ -167,6 +168,7 @@ protected:
                           dealt->IsHome,
                           mobile != nullptr,
                           dealer->UnitData ? dealer->UnitData->UnitId : -1,
+                          dealt->UnitData ? dealt->UnitData->UnitId : -1,
                           amount.ToDouble(),
                           dealer->AttackPower.ToDouble(),
                           dealt->Health.IsZero(),
@@ -409,30 +411,36 @@ TEST_F(MetaEffectsTest, HealthRegenHealsWoundedUnitsOverTime) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        // Every unit starts the fight at 30 %; one second in, the least hurt shows the regeneration.
-        double bestAfterOneSecond = 0.0;
+        // Every unit starts the fight at 30 %; one second in, the least hurt of each kind shows the
+        // regeneration.
+        std::map<int, double> bestAfterOneSecond;
         std::vector<game::Character*> army;
-        Battle battle{11, {{WARRIOR, 4}}, Grunts(4)};
+        Battle battle{11, {{WARRIOR, 2}, {ARCHER, 2}, {BLADE, 2}, {WIZARD, 2}}, Grunts(4)};
         battle.prepare = [&](std::vector<game::Character*>& home) {
             army = home;
             for (game::Character* unit : home) unit->Health = unit->MaxHealth * game::BigNumber(0.3);
         };
         battle.everyFrame = [&](int frame) {
             if (frame != FPS) return;
-            bestAfterOneSecond = 0.0;
-            for (game::Character* unit : army)
-                bestAfterOneSecond =
-                    std::max(bestAfterOneSecond, (unit->Health / unit->MaxHealth).ToDouble());
+            bestAfterOneSecond.clear();
+            for (game::Character* unit : army) {
+                double& best = bestAfterOneSecond[unit->UnitData->UnitId];
+                best = std::max(best, (unit->Health / unit->MaxHealth).ToDouble());
+            }
         };
         FightLog control = Fight(Progress{}, battle);
-        const double controlBest = bestAfterOneSecond;
+        const std::map<int, double> controlBest = bestAfterOneSecond;
         TearDown();
         SetUp();
         FightLog with = Fight(c.progress, battle);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_NEAR(controlBest, 0.3, 1e-9);
         EXPECT_EQ(control.homeRegained, 0.0);
-        EXPECT_NEAR(bestAfterOneSecond, 0.3 + c.perSecond / 100.0, 1e-3);
+        ASSERT_EQ(bestAfterOneSecond.size(), 4u);
+        for (const auto& [kind, best] : bestAfterOneSecond) {
+            SCOPED_TRACE(kind);
+            EXPECT_NEAR(controlBest.at(kind), 0.3, 1e-9);
+            EXPECT_NEAR(best, 0.3 + c.perSecond / 100.0, 1e-3);
+        }
         if (c.perSecond > 0.0) {
             EXPECT_GT(with.homeRegained, 0.0);
         } else {
@@ -451,7 +459,7 @@ struct DefenceCase {
 };
 
 TEST_F(MetaEffectsTest, DefenceTakesItsShareOffEveryBlowTheArmyReceives) {
-    const Battle battle{11, {{WARRIOR, 4}}, Ogres(5)};
+    const Battle battle{11, {{WARRIOR, 2}, {ARCHER, 2}, {BLADE, 2}, {WIZARD, 2}}, Ogres(5)};
     const std::vector<DefenceCase> cases = {
         {"defence 40 %", {{{"DefensePercentage", 40}}, {}}, 1.44},
         {"defence 20 % with Iron Skin", {{{"DefensePercentage", 20}}, {{"ExtraDefense", 1}}}, 1.872},
@@ -474,6 +482,10 @@ TEST_F(MetaEffectsTest, DefenceTakesItsShareOffEveryBlowTheArmyReceives) {
                 if (!b.fatal) amounts.push_back(b.amount);
             return amounts;
         };
+        // Every kind of the army takes the blows, each through its own damage path.
+        std::set<int> struck;
+        for (const Blow& b : BlowsTaken(with)) struck.insert(b.targetKind);
+        EXPECT_GE(struck.size(), 3u);
         const std::vector<double> controlBlows = blowsOf(control);
         const std::vector<double> withBlows = blowsOf(with);
         ASSERT_GT(controlBlows.size(), 5u);
@@ -483,9 +495,9 @@ TEST_F(MetaEffectsTest, DefenceTakesItsShareOffEveryBlowTheArmyReceives) {
         if (c.blow == 0.0) {
             EXPECT_EQ(with.HomeDeaths(), 0);
         }
-        // Enemies take the warriors' blows whole.
-        for (const Blow& b : HomeBlows(with, WARRIOR)) {
-            if (b.fatal) continue;
+        // Enemies take the army's blows whole.
+        for (const Blow& b : with.blows) {
+            if (!b.byHome || b.onHome || b.fatal) continue;
             EXPECT_NEAR(b.amount, b.dealerPower, 1e-6);
         }
     }
@@ -721,6 +733,14 @@ void ReachOfRanged(const game::SpawnController& spawner, std::vector<double>& sa
     }
 }
 
+void BlastRadii(const game::SpawnController& spawner, std::vector<double>& samples) {
+    for (const auto& handle : spawner.HomeCharacters) {
+        const game::Character* unit = handle.Get();
+        if (unit && unit->UnitData && unit->UnitData->UnitId == WIZARD)
+            samples.push_back(unit->AreaDamageRadius);
+    }
+}
+
 struct StatisticCase {
     const char* name;
     Progress progress;
@@ -741,6 +761,7 @@ TEST_F(MetaEffectsTest, WorkshopAndCardMultipliersShowInTheUnitsOfAFight) {
         {"attack speed", {{{"AttackSpeed", 25}}, {}}, WARRIOR, WeaponSpinRates, 180.0, 360.0},
         {"Quick Hands", {{}, {{"AttackSpeed", 1}}}, WARRIOR, WeaponSpinRates, 180.0, 189.0},
         {"projectile speed", {{{"ProjectileSpeed", 20}}, {}}, ARCHER, ArrowSpeeds, 8.0, 12.8},
+        {"blast radius", {{{"AreaDamageRadius", 20}}, {}}, WIZARD, BlastRadii, 0.7, 1.12},
         {"attack range with Eagle Eye",
          {{{"AttackRange", 20}}, {{"Range", 1}}},
          ARCHER,
