@@ -19,6 +19,7 @@
 #include "battle/roster/army_page_ui.h"
 #include "battle/roster/upgrade_button_ui.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_text.h"
 #include "units/character.h"
@@ -420,20 +421,33 @@ TEST_F(MetaEffectsTest, HealthRegenHealsWoundedUnitsOverTime) {
             army = home;
             for (game::Character* unit : home) unit->Health = unit->MaxHealth * game::BigNumber(0.3);
         };
+        // Then the battle pauses for a second, as it does under the unit popups: nobody heals.
+        std::vector<game::BigNumber> atPause;
+        int healedWhilePaused = 0;
         battle.everyFrame = [&](int frame) {
-            if (frame != FPS) return;
-            bestAfterOneSecond.clear();
-            for (game::Character* unit : army) {
-                double& best = bestAfterOneSecond[unit->UnitData->UnitId];
-                best = std::max(best, (unit->Health / unit->MaxHealth).ToDouble());
+            if (frame == FPS) {
+                bestAfterOneSecond.clear();
+                atPause.clear();
+                for (game::Character* unit : army) {
+                    double& best = bestAfterOneSecond[unit->UnitData->UnitId];
+                    best = std::max(best, (unit->Health / unit->MaxHealth).ToDouble());
+                    atPause.push_back(unit->Health);
+                }
+                Game().PauseGame(true);
+            } else if (frame == 2 * FPS) {
+                for (std::size_t i = 0; i < army.size(); ++i)
+                    healedWhilePaused += army[i]->Health > atPause[i];
+                Game().PauseGame(false);
             }
         };
         FightLog control = Fight(Progress{}, battle);
         const std::map<int, double> controlBest = bestAfterOneSecond;
         TearDown();
         SetUp();
+        healedWhilePaused = 0;
         FightLog with = Fight(c.progress, battle);
         ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(healedWhilePaused, 0);
         EXPECT_EQ(control.homeRegained, 0.0);
         ASSERT_EQ(bestAfterOneSecond.size(), 4u);
         for (const auto& [kind, best] : bestAfterOneSecond) {
@@ -808,6 +822,10 @@ protected:
         ASSERT_NE(engine->FindComponent<game::ArmyPageUI>(), nullptr);
     }
     int LivingHome() { return Alive(Game().SpawnController->HomeCharacters); }
+    bool UnlockInteractable() {
+        const game::ArmyPageUI* army = engine->FindComponent<game::ArmyPageUI>();
+        return army && army->UnlockNewUnitButton && army->UnlockNewUnitButton->Interactable;
+    }
     std::string ArmySize() {
         const game::ArmyPageUI* army = engine->FindComponent<game::ArmyPageUI>();
         return army && army->MaxUnitCountText ? army->MaxUnitCountText->Text : std::string();
@@ -840,6 +858,10 @@ TEST_F(MetaArmyTest, BarracksAndWarBannerRaiseTheArmyCap) {
         int bought = 0;
         // The button stops selling once the army is full.
         for (int i = 0; i < 40; ++i) {
+            // At twenty units a new kind can still join only under a raised cap.
+            if (LivingHome() == 20) {
+                EXPECT_EQ(UnlockInteractable(), c.cap > 20);
+            }
             if (!engine::PressButton(*engine, Upgrade(WARRIOR, game::UpgradeType::Unit))) break;
             ++bought;
             engine->Step();
@@ -847,6 +869,7 @@ TEST_F(MetaArmyTest, BarracksAndWarBannerRaiseTheArmyCap) {
         EXPECT_EQ(bought, c.cap - 1);
         EXPECT_EQ(LivingHome(), c.cap);
         EXPECT_EQ(ArmySize(), std::to_string(c.cap) + "/" + std::to_string(c.cap));
+        EXPECT_FALSE(UnlockInteractable()) << "a new kind joined a full army";
     }
 }
 
