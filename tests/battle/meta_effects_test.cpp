@@ -91,8 +91,11 @@ struct FightLog {
     int flightsOnAfterHit = 0;
     // The most units one flight had damaged while still flying.
     std::size_t mostHitsInFlight = 0;
-    // Health the home side regained (no healer takes part in these fights).
+    // Health each side regained (no healer takes part in these fights).
     double homeRegained = 0.0;
+    double enemyRegained = 0.0;
+    // Flights that damaged one unit twice.
+    int flightsWithRepeatedHit = 0;
     std::vector<double> homeMaxHealth;
     std::vector<double> enemyMaxHealth;
     double startGold = 0.0;
@@ -121,6 +124,8 @@ struct Battle {
     // Called after every frame of the fight with the frame's number (from 1).
     std::function<void(int)> everyFrame;
 };
+
+using Side = std::vector<engine::Handle<game::Character>>;
 
 double ToDouble(const game::BigNumber& n) {
     return n.ToDouble();
@@ -193,20 +198,24 @@ protected:
         if (battle.prepare) battle.prepare(home);
         armyOnField = true;
 
-        const std::vector<engine::Handle<game::Character>> enemySide = OnField()->Characters;
+        const Side enemySide = OnField()->Characters;
         for (const auto& enemy : enemySide) log.enemyMaxHealth.push_back(ToDouble(enemy.Get()->MaxHealth));
         // A flight is one launch of a pooled projectile: it ends when the projectile leaves the list.
         std::set<const engine::GameObject*> flying;
         std::set<const engine::GameObject*> flewOn;
+        std::set<const engine::GameObject*> repeated;
         for (; frame < battle.maxSeconds * FPS; ++frame) {
             std::vector<std::pair<game::Character*, double>> before;
-            for (const auto& unit : spawner.HomeCharacters) {
-                if (game::Character* c = unit.Get()) before.emplace_back(c, ToDouble(c->Health));
+            const Side* sides[] = {&spawner.HomeCharacters, &enemySide};
+            for (const Side* side : sides) {
+                for (const auto& unit : *side) {
+                    if (game::Character* c = unit.Get()) before.emplace_back(c, ToDouble(c->Health));
+                }
             }
             engine->Step();
             for (const auto& [unit, health] : before) {
-                if (!unit->IsDead && ToDouble(unit->Health) > health)
-                    log.homeRegained += ToDouble(unit->Health) - health;
+                if (unit->IsDead || ToDouble(unit->Health) <= health) continue;
+                (unit->IsHome ? log.homeRegained : log.enemyRegained) += ToDouble(unit->Health) - health;
             }
             std::set<const engine::GameObject*> now;
             for (const auto& handle : spawner.Projectiles()) {
@@ -220,10 +229,16 @@ protected:
                 // A plain shot is gone in the instant it damages someone; one still flying has bounced on.
                 if (!projectile->HitCharacterIds().empty() && flewOn.insert(object).second)
                     ++log.flightsOnAfterHit;
-                log.mostHitsInFlight = std::max(log.mostHitsInFlight, projectile->HitCharacterIds().size());
+                const std::vector<std::int64_t>& hits = projectile->HitCharacterIds();
+                log.mostHitsInFlight = std::max(log.mostHitsInFlight, hits.size());
+                if (std::set<std::int64_t>(hits.begin(), hits.end()).size() != hits.size() &&
+                    repeated.insert(object).second)
+                    ++log.flightsWithRepeatedHit;
             }
             for (const engine::GameObject* gone : flying) {
-                if (!now.contains(gone)) flewOn.erase(gone);
+                if (now.contains(gone)) continue;
+                flewOn.erase(gone);
+                repeated.erase(gone);
             }
             flying = std::move(now);
             if (battle.everyFrame) battle.everyFrame(frame + 1);
@@ -448,6 +463,7 @@ TEST_F(MetaEffectsTest, HealthRegenHealsWoundedUnitsOverTime) {
         FightLog with = Fight(c.progress, battle);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(healedWhilePaused, 0);
+        EXPECT_EQ(with.enemyRegained, 0.0) << "the player's regeneration healed an enemy";
         EXPECT_EQ(control.homeRegained, 0.0);
         ASSERT_EQ(bestAfterOneSecond.size(), 4u);
         for (const auto& [kind, best] : bestAfterOneSecond) {
@@ -615,6 +631,7 @@ TEST_F(MetaEffectsTest, RicochetAndMultishotPutMoreArrowsIntoTheFight) {
             EXPECT_GE(with.flightsOnAfterHit, 3);
             if (c.mostHitsInFlight > 0) {
                 EXPECT_LE(with.mostHitsInFlight, c.mostHitsInFlight);
+                EXPECT_EQ(with.flightsWithRepeatedHit, 0) << "a bouncing arrow struck one enemy twice";
             }
         } else {
             EXPECT_EQ(with.flightsOnAfterHit, 0);
