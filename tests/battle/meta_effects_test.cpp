@@ -715,6 +715,25 @@ TEST_F(MetaEffectsTest, BountiesInterestAndStartGoldChangeWhatARunPays) {
     }
 }
 
+// Cards without a battle effect.
+
+TEST_F(MetaEffectsTest, CardsWithoutAnEffectLeaveTheFightAsItWas) {
+    Progress cards;
+    for (const char* card : {"FreeUpgrades", "CriticalCrown", "Accelerator", "StunChance", "Resurrection",
+                             "DeathRay", "SuperUnit", "Inferno", "HeroMode"})
+        cards.cards.emplace_back(card, 80);
+    const Battle battle{11, {{WARRIOR, 2}, {ARCHER, 2}, {BLADE, 2}, {WIZARD, 2}}, MeleeFoes()};
+    const auto [control, with] = ControlAndWith(cards, battle);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(with.frames, control.frames);
+    EXPECT_EQ(with.deaths, control.deaths);
+    EXPECT_EQ(with.blows.size(), control.blows.size());
+    EXPECT_EQ(with.homeShots, control.homeShots);
+    EXPECT_EQ(with.homeMaxHealth, control.homeMaxHealth);
+    EXPECT_EQ(with.gold, control.gold);
+    EXPECT_EQ(with.crowns, control.crowns);
+}
+
 // Unit statistics.
 
 double Median(std::vector<double> values) {
