@@ -101,6 +101,8 @@ struct FightLog {
     double startGold = 0.0;
     double gold = 0.0;
     double crowns = 0.0;
+    // Crowns the player record gained in the run.
+    double playerCrowns = 0.0;
     // Gold and crowns just before the cleared level paid its reward, -1 when the home side lost.
     double goldBeforeLevelReward = -1.0;
     double crownsBeforeLevelReward = -1.0;
@@ -155,6 +157,7 @@ protected:
         StartRun(game::GameType::Default);
         if (HasFatalFailure() || OnField() == nullptr) return log;
         log.startGold = ToDouble(World().Gold());
+        const double recordCrowns = ToDouble(User().GetCrown());
         for (const Foe& foe : battle.foes) PlaceEnemy(foe.unitId, ArenaPoint(foe.u, foe.v));
 
         int frame = 0;
@@ -254,6 +257,7 @@ protected:
         log.homeWon = Alive(spawner.HomeCharacters) > 0;
         log.gold = ToDouble(World().Gold());
         log.crowns = ToDouble(World().Crown);
+        log.playerCrowns = ToDouble(User().GetCrown()) - recordCrowns;
         for (const game::UnitModel& model : World().WorldModel.UnitModels) log.deadCount += model.DeadCount;
         return log;
     }
@@ -712,6 +716,8 @@ TEST_F(MetaEffectsTest, BountiesInterestAndStartGoldChangeWhatARunPays) {
         EXPECT_NEAR(levelGold, heldGold * (1.0 + c.interest / 100.0) - with.goldBeforeLevelReward, 1e-6);
         EXPECT_NEAR(with.crownsBeforeLevelReward, control.crownsBeforeLevelReward * c.killCrownFactor, 1e-6);
         EXPECT_NEAR(levelCrowns, c.levelCrowns, 1e-6);
+        // Kill and level crowns reach the player record at once.
+        EXPECT_NEAR(with.playerCrowns, with.crowns, 1e-6);
     }
 }
 
