@@ -578,7 +578,10 @@ TEST_F(MetaEffectsTest, KnockbackThrowsStruckEnemiesOffTheirCourse) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        const auto [control, with] = ControlAndWith(c.progress, {11, {{c.striker, 4}}, MeleeFoes()});
+        // The melee line with ogres behind it: a long fight with many blows on mobile enemies.
+        std::vector<Foe> foes = MeleeFoes();
+        for (const Foe& ogre : Ogres(4)) foes.push_back({ogre.unitId, ogre.u, 0.92f});
+        const auto [control, with] = ControlAndWith(c.progress, {11, {{c.striker, 6}}, foes});
         ASSERT_FALSE(HasFatalFailure());
         // Without a chance, nothing may show the push the force would give.
         const double force = c.force > 0.0 ? c.force : 3.0;
@@ -586,7 +589,7 @@ TEST_F(MetaEffectsTest, KnockbackThrowsStruckEnemiesOffTheirCourse) {
         const int withPushed = pushed(with, c.striker, force);
         EXPECT_EQ(controlPushed, 0);
         if (c.force > 0.0) {
-            EXPECT_GE(withPushed, 2);
+            EXPECT_GE(withPushed, 5);
         } else {
             EXPECT_EQ(withPushed, 0);
         }
