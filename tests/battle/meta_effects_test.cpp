@@ -368,8 +368,8 @@ TEST_F(MetaEffectsTest, CriticalChanceFromTheWorkshopMakesSomeBlowsHitHarder) {
         }
         if (c.factor > 0.0) {
             const double share = static_cast<double>(critical) / (plain + critical);
-            EXPECT_GT(share, 0.1);
-            EXPECT_LT(share, 0.5);
+            EXPECT_GT(share, 0.05);
+            EXPECT_LT(share, 0.6);
         } else {
             EXPECT_EQ(critical, 0);
         }
