@@ -40,8 +40,8 @@ void BladeCharacter::OnWeaponSpinnerHit(Character* targetCharacter) {
 
 void BladeCharacter::Strike(Character* targetCharacter) {
     if (targetCharacter == nullptr || targetCharacter->IsHome == IsHome || IsDead) return;
-    // The chance is rolled as for every contact fighter, but a blade does not push.
-    (void)IsRandom(KnockbackChance);
+    // Pushed like the warrior's targets: the workshop's knockback is bought for every kind.
+    RollKnockback(*this, targetCharacter, Object().Position());
     DealDamage(targetCharacter);
     if (!IsHome) return;
     if (IsSplashDamageEnabled) SplashAround(*this, SPLASH_RADIUS, SplashDamagePercentage);
