@@ -24,6 +24,7 @@
 #include "engine/ui/ui_text.h"
 #include "progression/card_page_builder.h"
 #include "progression/workshop_page_builder.h"
+#include "shell/menu_layout.h"
 #include "shell/press_button_ui.h"
 
 namespace game {
@@ -40,9 +41,9 @@ constexpr engine::Color BUTTON_COLOR{0.27f, 0.45f, 0.68f, 1.0f};
 constexpr engine::Color CURRENCY_COLOR{0.2f, 0.22f, 0.32f, 1.0f};
 constexpr engine::Color CAPTION_COLOR{0.72f, 0.75f, 0.82f, 1.0f};
 
-constexpr float CANVAS_WIDTH = 1080.0f;
-constexpr float TOP_BAR_HEIGHT = 240.0f;
-constexpr float TAB_BAR_HEIGHT = 200.0f;
+constexpr float CANVAS_WIDTH = MENU_CANVAS_WIDTH;
+constexpr float TOP_BAR_HEIGHT = MENU_TOP_BAR_HEIGHT;
+constexpr float TAB_BAR_HEIGHT = MENU_TAB_BAR_HEIGHT;
 constexpr float TAB_WIDTH = CANVAS_WIDTH / TabBarUI::TAB_COUNT;
 constexpr float STORE_CONTENT_HEIGHT = 3200.0f;
 
@@ -69,8 +70,9 @@ engine::GameObject* EdgeBar(engine::GameObject& parent, const char* name, float 
     return &bar->Object();
 }
 
-std::vector<engine::CanvasGroup*> BuildPages(engine::GameObject& canvas, engine::UiRect*& storeContent,
-                                             std::array<engine::GameObject*, TabBarUI::TAB_COUNT>& pageObjects) {
+std::vector<engine::CanvasGroup*> BuildPages(
+    engine::GameObject& canvas, engine::UiRect*& storeContent,
+    std::array<engine::GameObject*, TabBarUI::TAB_COUNT>& pageObjects) {
     engine::GameObject* pages = engine::CreateUiElement(canvas, "Pages", {}, {});
     auto* pagesRect = Stretch(*pages);
     pagesRect->AnchorMin = {0.0f, 0.0f};

@@ -16,6 +16,7 @@
 #include "progression/card_look.h"
 #include "progression/card_page_ui.h"
 #include "shell/button_long_press.h"
+#include "shell/menu_layout.h"
 #include "shell/press_button_ui.h"
 
 namespace game {
@@ -31,12 +32,9 @@ constexpr engine::Color EMPTY_TEXT_COLOR{0.45f, 0.48f, 0.58f, 1.0f};
 constexpr engine::Color BUY_COLOR{0.85f, 0.5f, 0.16f, 1.0f};
 constexpr engine::Color SLOT_BUY_COLOR{0.2f, 0.45f, 0.32f, 1.0f};
 
-// The part of the page the menu's bars leave free: its top 240 and bottom 200 units are covered.
-constexpr float PAGE_HEIGHT = 1920.0f;
-constexpr float TOP_COVER = 240.0f;
-constexpr float BOTTOM_COVER = 200.0f;
-constexpr float FREE_TOP = PAGE_HEIGHT * 0.5f - TOP_COVER;         // 720 above the centre
-constexpr float FREE_BOTTOM = -PAGE_HEIGHT * 0.5f + BOTTOM_COVER;  // 760 below it
+// The part of the page the menu's bars leave free.
+constexpr float FREE_TOP = MENU_CANVAS_HEIGHT * 0.5f - MENU_TOP_BAR_HEIGHT;      // 720 above the centre
+constexpr float FREE_BOTTOM = -MENU_CANVAS_HEIGHT * 0.5f + MENU_TAB_BAR_HEIGHT;  // 760 below it
 constexpr float MARGIN = 16.0f;
 constexpr float SECTION_WIDTH = 1048.0f;
 

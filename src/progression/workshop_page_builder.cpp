@@ -15,6 +15,7 @@
 #include "progression/workshop_tab_bar.h"
 #include "progression/workshop_unlock_group_ui.h"
 #include "progression/workshop_upgrade_element_ui.h"
+#include "shell/menu_layout.h"
 #include "shell/press_button_ui.h"
 
 namespace game {
@@ -34,9 +35,6 @@ constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color LABEL_COLOR{0.78f, 0.82f, 0.90f, 1.0f};
 constexpr engine::Color VALUE_COLOR{1.0f, 0.84f, 0.36f, 1.0f};
 
-// The band of the menu page the workshop may use.
-constexpr float MENU_TOP_BAR_HEIGHT = 240.0f;
-constexpr float MENU_TAB_BAR_HEIGHT = 200.0f;
 constexpr float TAB_STRIP_HEIGHT = 140.0f;
 constexpr engine::Vec2 TAB_SIZE{330.0f, 110.0f};
 constexpr float TAB_SPACING = 20.0f;
