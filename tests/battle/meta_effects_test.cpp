@@ -208,16 +208,18 @@ protected:
         std::set<const engine::GameObject*> flewOn;
         std::set<const engine::GameObject*> repeated;
         for (; frame < battle.maxSeconds * FPS; ++frame) {
-            std::vector<std::pair<game::Character*, double>> before;
+            // Handles, not pointers: a unit may be destroyed during the step.
+            std::vector<std::pair<engine::Handle<game::Character>, double>> before;
             const Side* sides[] = {&spawner.HomeCharacters, &enemySide};
             for (const Side* side : sides) {
                 for (const auto& unit : *side) {
-                    if (game::Character* c = unit.Get()) before.emplace_back(c, ToDouble(c->Health));
+                    if (game::Character* c = unit.Get()) before.emplace_back(unit, ToDouble(c->Health));
                 }
             }
             engine->Step();
-            for (const auto& [unit, health] : before) {
-                if (unit->IsDead || ToDouble(unit->Health) <= health) continue;
+            for (const auto& [handle, health] : before) {
+                const game::Character* unit = handle.Get();
+                if (unit == nullptr || unit->IsDead || ToDouble(unit->Health) <= health) continue;
                 (unit->IsHome ? log.homeRegained : log.enemyRegained) += ToDouble(unit->Health) - health;
             }
             std::set<const engine::GameObject*> now;
@@ -434,10 +436,11 @@ TEST_F(MetaEffectsTest, HealthRegenHealsWoundedUnitsOverTime) {
         // Every unit starts the fight at 30 %; one second in, the least hurt of each kind shows the
         // regeneration.
         std::map<int, double> bestAfterOneSecond;
-        std::vector<game::Character*> army;
+        // Handles: a unit may fall and be destroyed between two frames.
+        Side army;
         Battle battle{11, {{WARRIOR, 2}, {ARCHER, 2}, {BLADE, 2}, {WIZARD, 2}}, Grunts(4)};
         battle.prepare = [&](std::vector<game::Character*>& home) {
-            army = home;
+            army.assign(home.begin(), home.end());
             for (game::Character* unit : home) unit->Health = unit->MaxHealth * game::BigNumber(0.3);
         };
         // Then the battle pauses for a second, as it does under the unit popups: nobody heals.
@@ -447,15 +450,22 @@ TEST_F(MetaEffectsTest, HealthRegenHealsWoundedUnitsOverTime) {
             if (frame == FPS) {
                 bestAfterOneSecond.clear();
                 atPause.clear();
-                for (game::Character* unit : army) {
+                for (const auto& handle : army) {
+                    const game::Character* unit = handle.Get();
+                    if (unit == nullptr) {
+                        atPause.emplace_back();
+                        continue;
+                    }
                     double& best = bestAfterOneSecond[unit->UnitData->UnitId];
                     best = std::max(best, (unit->Health / unit->MaxHealth).ToDouble());
                     atPause.push_back(unit->Health);
                 }
                 Game().PauseGame(true);
             } else if (frame == 2 * FPS) {
-                for (std::size_t i = 0; i < army.size(); ++i)
-                    healedWhilePaused += army[i]->Health > atPause[i];
+                for (std::size_t i = 0; i < army.size(); ++i) {
+                    if (const game::Character* unit = army[i].Get())
+                        healedWhilePaused += unit->Health > atPause[i];
+                }
                 Game().PauseGame(false);
             }
         };
