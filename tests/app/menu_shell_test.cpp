@@ -258,6 +258,42 @@ TEST_F(MenuShell, OpeningTheCardsTabEndsTheCardTutorial) {
     EXPECT_TRUE(engine::FindUi(*engine, "PlayButton")->GetComponent<engine::UiButton>()->Interactable);
 }
 
+TEST_F(MenuShell, EachTabTutorialOpensAnIntroductionThatPaysWhenItCloses) {
+    struct Case {
+        const char* tab;
+        int runs;
+        int highestEpisode;
+        const char* claim;
+        int crownsPaid;
+        int gemsPaid;
+    };
+    // The workshop's introduction gives crowns (100 by default), the cards' 40 gems.
+    const Case cases[] = {{"WorkshopTab", 1, 1, "WorkshopHelpClaimButton", 100, 0},
+                          {"CardsTab", 2, 2, "CardHelpClaimButton", 0, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        TearDown();
+        SetUp();
+        User().SetRunCount(c.runs);
+        User().SetHighestEpisode(c.highestEpisode);
+        OpenMenu();
+        const game::BigNumber crowns = User().GetCrown();
+        const int gems = User().GetGem();
+        ASSERT_TRUE(engine::PressButton(*engine, c.tab));
+        engine->Advance(0.5);
+        ASSERT_NE(game::ControllerManager::Instance->PopupController->ActivePopup(), nullptr);
+        ASSERT_TRUE(engine::PressButton(*engine, c.claim));
+        engine->Advance(0.5);
+        EXPECT_EQ(game::ControllerManager::Instance->PopupController->ActivePopup(), nullptr);
+        EXPECT_EQ(User().GetCrown() - crowns, game::BigNumber(c.crownsPaid));
+        EXPECT_EQ(User().GetGem() - gems, c.gemsPaid);
+        // Opening the tab again shows no introduction.
+        ASSERT_TRUE(engine::PressButton(*engine, "BattleTab"));
+        ASSERT_TRUE(engine::PressButton(*engine, c.tab));
+        EXPECT_EQ(game::ControllerManager::Instance->PopupController->ActivePopup(), nullptr);
+    }
+}
+
 TEST_F(MenuShell, BattlePassRewardRunsTheCheckAgain) {
     Config().IsTierLoopEnabled = true;
     User().SetRunCount(4);
