@@ -136,6 +136,8 @@ void BackendServer::Configure() {
     http_->set_read_timeout(options_.ReadTimeoutSeconds, 0);
     http_->set_write_timeout(options_.WriteTimeoutSeconds, 0);
     http_->set_keep_alive_timeout(options_.KeepAliveTimeoutSeconds);
+    // Answers are small and go out in pieces; without this each waits out the client's delayed ACK.
+    http_->set_tcp_nodelay(true);
 
     http_->Post(R"(/functions/([^/]+))",
                 [this](const httplib::Request& request, httplib::Response& response) {
@@ -159,18 +161,22 @@ void BackendServer::Configure() {
     http_->set_exception_handler(
         [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr fault) {
             std::string reason = "unknown";
+            int status = 500;
             try {
                 if (fault) std::rethrow_exception(fault);
+            } catch (const StorageError& error) {
+                reason = error.what();
+                status = 503;  // the storage may answer again; the request itself was fine
             } catch (const std::exception& error) {
                 reason = error.what();
             } catch (...) {
             }
             log_.Error("request_failed", {{"path", request.path}, {"reason", reason}});
-            const int status = 500;
+            const std::string message = "the request could not be served";
             if (IsFunctionPath(request.path))
-                FunctionsEndpoint::Refuse(response, status, StatusName(status), "internal error");
+                FunctionsEndpoint::Refuse(response, status, StatusName(status), message);
             else
-                RefusePlain(request.path, response, status, "internal error");
+                RefusePlain(request.path, response, status, message);
         });
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();

@@ -35,8 +35,12 @@ backend::ServerOptions BackendTest::DefaultOptions() {
 
 void BackendTest::Start(backend::ServerOptions options) {
     Stop();
-    server_ = std::make_unique<backend::BackendServer>(
-        std::move(options), backend::SqliteStorage::OpenInDirectory(dataDir_.Path() / "data"));
+    StartWith(std::move(options), backend::SqliteStorage::OpenInDirectory(dataDir_.Path() / "data"));
+}
+
+void BackendTest::StartWith(backend::ServerOptions options, std::unique_ptr<backend::Storage> storage) {
+    Stop();
+    server_ = std::make_unique<backend::BackendServer>(std::move(options), std::move(storage));
     std::string why;
     ASSERT_TRUE(server_->Start(why)) << why;
     ASSERT_GT(server_->Port(), 0);

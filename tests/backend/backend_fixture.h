@@ -45,6 +45,8 @@ protected:
     // The shipped rates and configuration, generous limits, logs captured.
     backend::ServerOptions DefaultOptions();
     void Start(backend::ServerOptions options);
+    // The same over a storage of the test's own.
+    void StartWith(backend::ServerOptions options, std::unique_ptr<backend::Storage> storage);
     void Stop();
     backend::Storage& Storage() { return server_->GetStorage(); }
 
