@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,15 @@ namespace {
 
 constexpr int USAGE_ERROR = 2;
 
+// Where the backend keeps its storage unless told: beside the game's data, under its own name.
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "brassmoor-backend";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "brassmoor-backend";
+    return std::filesystem::current_path() / "brassmoor-backend-data";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,7 +36,7 @@ int main(int argc, char** argv) {
         "brassmoor-backend: callable functions, sync, episode reports, time, currency and remote "
         "configuration over HTTP."};
     std::string listen = "127.0.0.1:8080";
-    std::filesystem::path dataDir = "backend-data";
+    std::filesystem::path dataDir = DefaultDataDir();
     const std::filesystem::path content = std::filesystem::path(BRASSMOOR_CONTENT_DIR) / "backend";
     std::filesystem::path remoteConfig = content / "remote_config.json";
     std::filesystem::path currencyRates = content / "currency_rates.json";

@@ -108,6 +108,19 @@ TEST_F(FunctionsEndpointTest, EveryMalformedRequestIsRefusedAndChangesNothing) {
     }
 }
 
+TEST_F(FunctionsEndpointTest, ACopyOfExactlyTheCapIsTakenWhole) {
+    const std::string head = R"({"pad":")";
+    const std::string userData =
+        head + std::string(backend::MAX_USER_DATA_BYTES - head.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(userData.size(), backend::MAX_USER_DATA_BYTES);
+    nlohmann::json payload = Payload();
+    payload["syncVersion"] = stored_.Version + 1;
+    payload["userData"] = userData;
+    const test::Reply reply = Call("syncData", payload, account_.Token);
+    ASSERT_EQ(reply.Status, 200) << reply.Text.substr(0, 200);
+    EXPECT_EQ(Storage().FindSyncRecord(account_.Id)->UserData, userData);
+}
+
 TEST_F(FunctionsEndpointTest, UnknownFunctionsWrongMethodsAndOversizeBodiesAreRefused) {
     ExpectRefused(Call("deleteEverything", Payload(), account_.Token), 404, "NOT_FOUND");
     ExpectRefused(Post("/functions/", "{}", account_.Token), 404, "NOT_FOUND");
