@@ -10,7 +10,7 @@ SyncDecision DecideSync(const std::optional<SyncRecord>& stored, const SyncReque
     auto accept = [&](std::int32_t version) {
         return SyncDecision{200, version - 1, {}, SyncRecord{version, request.UserData, now}};
     };
-    if (!stored) return accept(request.SyncVersion);
+    if (!stored) return accept(std::max(request.SyncVersion, FRESH_VERSION + 1));
     const std::int64_t s = stored->Version;
     // Two billion overrides cannot happen; the clamp only keeps the arithmetic defined.
     constexpr std::int64_t TOP = std::numeric_limits<std::int32_t>::max();

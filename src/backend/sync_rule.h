@@ -8,6 +8,9 @@
 
 namespace backend {
 
+// The version a player record holds before its first sync.
+constexpr std::int32_t FRESH_VERSION = 1;
+
 // What a device asks of syncData.
 struct SyncRequest {
     std::int32_t SyncVersion = 0;
@@ -29,7 +32,9 @@ struct SyncDecision {
 //
 //  - Nothing stored, or the request's version is S + 1 (the device holds S: it has seen the cloud copy
 //    and only its own changes since): store the copy, S becomes the request's version, answer 200 with
-//    S - 1, so that the device now holds S.
+//    S - 1, so that the device now holds S. A first sync sets S to at least FRESH_VERSION + 1: a fresh
+//    player record holds FRESH_VERSION and sends FRESH_VERSION + 1, which must never be S + 1, or a new
+//    install would overwrite a copy it has never seen.
 //  - The request's version is S and its copy is the one stored: the device sent this very copy before
 //    and lost the answer. Answer 200 with S - 1 again, store nothing; a conflict popup over the player's
 //    own copy would help nobody, and nothing can be lost since the copies are equal.

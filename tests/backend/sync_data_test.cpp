@@ -67,6 +67,20 @@ TEST_F(SyncDataTest, FirstSyncStoresTheCopyAndLaterSyncsOfTheSameDeviceAreAccept
     }
 }
 
+TEST_F(SyncDataTest, AFreshInstallNeverOverwritesACopyItHasNotSeen) {
+    // Whatever version the first device starts from, a fresh record's first sync meets a conflict.
+    for (int firstHeld : {-1, 0, 1, 5}) {
+        SCOPED_TRACE(firstHeld);
+        account_ = NewAccount();
+        Device first{R"({"Gem":1})", firstHeld};
+        ASSERT_EQ(Sync(first)["responseCode"], 200);
+        ASSERT_EQ(Sync(first)["responseCode"], 200) << "the first device stays up to date";
+        Device fresh{R"({"Gem":0})"};
+        EXPECT_EQ(Sync(fresh)["responseCode"], 201);
+        EXPECT_EQ(Stored()->UserData, first.UserData);
+    }
+}
+
 TEST_F(SyncDataTest, ADeviceThatMissedAnotherDevicesSyncGetsTheCloudCopy) {
     Device a{R"({"Gem":10})"};
     Device b{R"({"Gem":99})"};
