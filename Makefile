@@ -7,7 +7,8 @@ RUN_ARGS ?=
 
 PACKAGES := cmake ninja-build g++ pkg-config libbox2d-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
             nlohmann-json3-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libfmt-dev libspdlog-dev \
-            libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+            libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
+            libpq-dev postgresql libargon2-dev
 CLANG_PACKAGES := clang-16 libclang-rt-16-dev llvm-16
 
 # The sanitizer build: clang, AddressSanitizer and UBSan, the whole suite plus the fuzz targets.

@@ -11,6 +11,10 @@ set(BRASSMOOR_LAYERS
     engine platform render
     shell profile economy analytics progression online store units battle app
     main)
+# Folders beside the layers rather than in them: each includes only itself (its tests also tests/support),
+# never one of the game's folders, so it builds and runs without the game. The backend is a service of
+# its own that shares only the formats of what it is sent.
+set(BRASSMOOR_APART backend)
 # The game's own layers, each a library linked to the one below it.
 set(BRASSMOOR_GAME_LAYERS shell profile economy analytics progression online store units battle app)
 # Precompiled once per target instead of parsed in every file: the heavy third-party headers (most of all
@@ -59,7 +63,9 @@ endfunction()
 
 # The library a test or tool of `folder` links: the folder's own, which brings the ones below it.
 function(brassmoor_library_of folder out)
-  if(folder IN_LIST BRASSMOOR_GAME_LAYERS OR folder STREQUAL "engine" OR folder STREQUAL "platform" OR
+  if(folder IN_LIST BRASSMOOR_APART)
+    set(${out} brassmoor_${folder} PARENT_SCOPE)
+  elseif(folder IN_LIST BRASSMOOR_GAME_LAYERS OR folder STREQUAL "engine" OR folder STREQUAL "platform" OR
      folder STREQUAL "render")
     set(${out} brassmoor_${folder} PARENT_SCOPE)
   else()
@@ -87,14 +93,21 @@ function(brassmoor_tests)
       continue()
     endif()
     set(statics "")
-    foreach(layer IN LISTS BRASSMOOR_LAYERS)
-      if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/statics/${layer}.cpp)
-        list(APPEND statics ${CMAKE_SOURCE_DIR}/tests/support/statics/${layer}.cpp)
-      endif()
-      if(layer STREQUAL folder)
-        break()
-      endif()
-    endforeach()
+    set(apart FALSE)
+    if(folder IN_LIST BRASSMOOR_APART)
+      set(apart TRUE)
+    endif()
+    # A folder apart holds none of the game's statics.
+    if(NOT apart)
+      foreach(layer IN LISTS BRASSMOOR_LAYERS)
+        if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/statics/${layer}.cpp)
+          list(APPEND statics ${CMAKE_SOURCE_DIR}/tests/support/statics/${layer}.cpp)
+        endif()
+        if(layer STREQUAL folder)
+          break()
+        endif()
+      endforeach()
+    endif()
     brassmoor_library_of(${folder} library)
     # The app's screenshot tests read their PNGs with the render tests' reader.
     if(folder STREQUAL "app")
@@ -102,12 +115,20 @@ function(brassmoor_tests)
     endif()
     add_executable(test_${folder} ${sources} ${support} ${statics})
     target_include_directories(test_${folder} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    # Every test may draw what it builds, so the render layer comes along.
-    target_link_libraries(test_${folder} PRIVATE ${library} brassmoor_render GTest::gmock GTest::gtest_main
-                          brassmoor_warnings)
+    # Every test of the game may draw what it builds, so the render layer comes along; a folder apart
+    # links its own library only.
+    if(apart)
+      target_link_libraries(test_${folder} PRIVATE ${library} GTest::gmock GTest::gtest_main brassmoor_warnings)
+    else()
+      target_link_libraries(test_${folder} PRIVATE ${library} brassmoor_render GTest::gmock GTest::gtest_main
+                            brassmoor_warnings)
+    endif()
     target_compile_definitions(test_${folder} PRIVATE
       BRASSMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRASSMOOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    if(first_test)
+    # A folder apart is compiled with its own libraries' flags, so it cannot share the game tests' header.
+    if(apart)
+      target_precompile_headers(test_${folder} PRIVATE ${BRASSMOOR_TEST_PCH})
+    elseif(first_test)
       target_precompile_headers(test_${folder} REUSE_FROM ${first_test})
     else()
       target_precompile_headers(test_${folder} PRIVATE ${BRASSMOOR_TEST_PCH})
@@ -137,9 +158,10 @@ function(brassmoor_layer_check)
        ${CMAKE_SOURCE_DIR}/fuzz/*.h ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
   set(stamp ${CMAKE_BINARY_DIR}/layers.checked)
   string(REPLACE ";" "," layers "${BRASSMOOR_LAYERS}")
+  string(REPLACE ";" "," apart "${BRASSMOOR_APART}")
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYERS=${layers}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYERS=${layers} -DAPART=${apart}
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${checked} ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake ${CMAKE_SOURCE_DIR}/CMakeLists.txt

@@ -1,10 +1,13 @@
-# cmake -DSOURCE_DIR=... -DLAYERS=engine,platform,... -P CheckLayers.cmake
+# cmake -DSOURCE_DIR=... -DLAYERS=engine,platform,... -DAPART=backend -P CheckLayers.cmake
 #
-# Fails when a file includes a folder above its own in LAYERS. A file's folder is the first part of its
+# Fails when a file includes a folder above its own in LAYERS, or when a file of a folder in APART
+# includes any folder but its own (its tests also tests/support). A file's folder is the first part of its
 # path under src/, tests/ or bench/; tests/support/statics/<layer>.cpp belongs to <layer>, the rest of
 # tests/support and tests/fixtures to the lowest layer; bench/ and fuzz/ to the top. An include's folder
 # is the first part of the path it writes ("battle/level.h" is battle, from src/ or tests/ alike).
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
 string(REPLACE "," ";" layers "${LAYERS}")
+string(REPLACE "," ";" apart "${APART}")
 list(LENGTH layers count)
 math(EXPR top "${count} - 1")
 
@@ -39,6 +42,8 @@ foreach(file IN LISTS files)
     endif()
     if(ownName STREQUAL "support" OR ownName STREQUAL "fixtures")
       set(own 0)
+    elseif(ownName IN_LIST apart)
+      set(own -1)
     else()
       rank_of(${ownName} own)
       if(own EQUAL -1)
@@ -52,6 +57,13 @@ foreach(file IN LISTS files)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*$" "\\1" target "${line}")
     math(EXPR checked "${checked} + 1")
     if(target STREQUAL "support" OR target STREQUAL ownName)
+      continue()
+    endif()
+    if(ownName IN_LIST apart)
+      if(target IN_LIST layers OR target IN_LIST apart)
+        string(STRIP "${line}" shown)
+        list(APPEND faults "${file}: ${shown} reaches from ${ownName}, which stands apart, into ${target}")
+      endif()
       continue()
     endif()
     rank_of(${target} rank)
@@ -68,6 +80,6 @@ endforeach()
 if(faults)
   list(LENGTH faults n)
   string(REPLACE ";" "\n  " listed "${faults}")
-  message(FATAL_ERROR "${n} include(s) point up the layers (the order is in cmake/BrassmoorTargets.cmake):\n  ${listed}")
+  message(FATAL_ERROR "${n} include(s) break the layers (the order is in cmake/BrassmoorTargets.cmake):\n  ${listed}")
 endif()
 message(STATUS "Layers: ${checked} includes of the project's folders checked, none points up")

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "backend/json_log.h"
+#include "backend/listen_address.h"
+#include "backend/rate_limiter.h"
+#include "backend/storage.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace backend {
+
+struct BackendServices;
+class FunctionsEndpoint;
+
+struct ServerOptions {
+    ListenAddress Listen;
+    std::filesystem::path RemoteConfigFile;
+    std::filesystem::path CurrencyRatesFile;
+    // Both or neither; required for an address beyond loopback.
+    std::filesystem::path TlsCertFile;
+    std::filesystem::path TlsKeyFile;
+    // Room for the largest player copy, escaped inside the request's JSON, and more.
+    std::size_t MaxBodyBytes = 1024 * 1024;
+    int ReadTimeoutSeconds = 10;
+    int WriteTimeoutSeconds = 10;
+    int KeepAliveTimeoutSeconds = 5;
+    // Each open connection holds a thread while it is kept alive, so the pool is sized for many.
+    int Threads = 64;
+    RateLimit EpisodeLimit{30.0, 1.0};
+    RateLimit SyncLimit{10.0, 0.5};
+    JsonLog::Sink LogSink;
+};
+
+// brassmoor-backend's HTTP server over one storage. Start serves on a thread of its own; Stop lets the
+// requests in flight finish, then closes the storage.
+class BackendServer {
+public:
+    BackendServer(ServerOptions options, std::unique_ptr<Storage> storage);
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    // Binds and starts serving; false with `why` when the address, TLS files or shipped data are wrong.
+    bool Start(std::string& why);
+    // The port bound (the one the system picked for port 0); 0 before Start.
+    int Port() const { return port_; }
+    // "http://127.0.0.1:PORT" or "https://..."
+    std::string Url() const;
+    void Stop();
+
+    // Valid until Stop.
+    Storage& GetStorage() { return *storage_; }
+    JsonLog& Log() { return log_; }
+
+private:
+    void Configure();
+
+    ServerOptions options_;
+    std::unique_ptr<Storage> storage_;
+    JsonLog log_;
+    std::unique_ptr<BackendServices> services_;
+    std::unique_ptr<FunctionsEndpoint> functions_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,103 @@
+#include "backend_fixture.h"
+
+#include <cstdlib>
+
+#include "backend/secure_token.h"
+#include "backend/sqlite_storage.h"
+
+namespace test {
+
+TemporaryDir::TemporaryDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brassmoor-backend-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) path_ = made;
+}
+
+TemporaryDir::~TemporaryDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+backend::ServerOptions BackendTest::DefaultOptions() {
+    backend::ServerOptions options;
+    options.Listen = backend::ListenAddress{"127.0.0.1", 0};
+    const std::filesystem::path shipped = std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data" / "backend";
+    options.RemoteConfigFile = shipped / "remote_config.json";
+    options.CurrencyRatesFile = shipped / "currency_rates.json";
+    options.Threads = 8;
+    options.EpisodeLimit = {1000.0, 1000.0};
+    options.SyncLimit = {1000.0, 1000.0};
+    options.LogSink = [this](const std::string& line) {
+        std::lock_guard lock(logMutex_);
+        log_.push_back(line);
+    };
+    return options;
+}
+
+void BackendTest::Start(backend::ServerOptions options) {
+    Stop();
+    StartWith(std::move(options), backend::SqliteStorage::OpenInDirectory(dataDir_.Path() / "data"));
+}
+
+void BackendTest::StartWith(backend::ServerOptions options, std::unique_ptr<backend::Storage> storage) {
+    Stop();
+    server_ = std::make_unique<backend::BackendServer>(std::move(options), std::move(storage));
+    std::string why;
+    ASSERT_TRUE(server_->Start(why)) << why;
+    ASSERT_GT(server_->Port(), 0);
+}
+
+void BackendTest::Stop() {
+    if (server_) server_->Stop();
+    server_.reset();
+}
+
+BackendTest::Account BackendTest::NewAccount() {
+    Account account;
+    account.Id = Storage().CreateAccount();
+    account.Token = backend::IssueToken(Storage(), account.Id);
+    return account;
+}
+
+namespace {
+
+Reply ToReply(const httplib::Result& result) {
+    Reply reply;
+    if (!result) return reply;
+    reply.Status = result->status;
+    reply.Text = result->body;
+    reply.Body = nlohmann::json::parse(result->body, nullptr, false);
+    return reply;
+}
+
+}  // namespace
+
+Reply BackendTest::Post(const std::string& path, const std::string& body, const std::string& token) {
+    httplib::Client client("127.0.0.1", server_->Port());
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    return ToReply(client.Post(path.c_str(), headers, body, "application/json"));
+}
+
+Reply BackendTest::Get(const std::string& path) {
+    httplib::Client client("127.0.0.1", server_->Port());
+    return ToReply(client.Get(path.c_str()));
+}
+
+Reply BackendTest::Call(const std::string& name, const nlohmann::json& data, const std::string& token) {
+    return Post("/functions/" + name, nlohmann::json{{"data", data}}.dump(), token);
+}
+
+nlohmann::json BackendTest::Record(const Reply& reply) {
+    EXPECT_TRUE(reply.Body.is_object() && reply.Body.contains("result") && reply.Body["result"].is_string())
+        << reply.Text;
+    if (!reply.Body.is_object() || !reply.Body.contains("result") || !reply.Body["result"].is_string())
+        return {};
+    return nlohmann::json::parse(reply.Body["result"].get<std::string>(), nullptr, false);
+}
+
+std::vector<std::string> BackendTest::LogLines() {
+    std::lock_guard lock(logMutex_);
+    return log_;
+}
+
+}  // namespace test
