@@ -50,6 +50,14 @@ public:
     struct Call {
         std::string name;
         nlohmann::json data;
+        std::string body;  // as sent, for the order of its members
+        // The payload's member names in the order they were sent.
+        std::vector<std::string> Keys() const {
+            std::vector<std::string> keys;
+            const auto sent = nlohmann::ordered_json::parse(body);
+            for (const auto& [key, value] : sent["data"].items()) keys.push_back(key);
+            return keys;
+        }
     };
     // An answer of a callable: the record (sent as the result's JSON text), or an error.
     struct Answer {
@@ -198,7 +206,7 @@ public:
 private:
     static nlohmann::json Record(nlohmann::json members) {
         nlohmann::json record = {{"success", true}, {"message", ""}, {"serverTime", 1'798'632'000}};
-        record.update(members);
+        if (members.is_object()) record.update(members);
         return record;
     }
 
@@ -224,7 +232,7 @@ private:
                                  "application/json");
             return;
         }
-        calls_.push_back({name, body["data"]});
+        calls_.push_back({name, body["data"], request.body});
         WaitWhileHeld(lock, name);
 
         Answer answer;
@@ -234,7 +242,7 @@ private:
         } else if (name == "syncData") {
             answer.record = Sync(body["data"]);
         } else {
-            answer.record = Record({});
+            answer.record = Record(nlohmann::json::object());
         }
         response.status = answer.httpStatus;
         if (answer.httpStatus != 200) {
