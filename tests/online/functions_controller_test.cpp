@@ -207,6 +207,40 @@ TEST_F(FunctionsControllerTest, TypedAnswersReachTheirCallback) {
     EXPECT_TRUE(log.Contains("ClaimTournamentResponse: False"));
 }
 
+TEST(CallableAnswer, OnlyTheProtocolsAnswerCarriesAResult) {
+    struct Case {
+        const char* name;
+        platform::HttpResponse response;
+        const char* code;  // nullptr: a result
+        const char* text;  // the result, or the fault's message
+    };
+    const Case cases[] = {
+        {"result", {true, 200, R"({"result": "{\"success\":true}"})", ""}, nullptr, R"({"success":true})"},
+        {"backend error",
+         {true, 401, R"({"error": {"status": "UNAUTHENTICATED", "message": "who?"}})", ""},
+         "UNAUTHENTICATED",
+         "who?"},
+        {"error without a body", {true, 502, "Bad Gateway", ""}, "INTERNAL", "HTTP status 502"},
+        {"result not text", {true, 200, R"({"result": {"success": true}})", ""}, "INTERNAL", nullptr},
+        {"no result", {true, 200, R"({"data": "x"})", ""}, "INTERNAL", nullptr},
+        {"not JSON", {true, 200, "<html>", ""}, "INTERNAL", nullptr},
+        {"no reply", {false, 0, "", "Connection refused"}, "UNAVAILABLE", "Connection refused"},
+    };
+    for (const Case& c : cases) {
+        const platform::CallableResult result = platform::CallableFunctions::ReadAnswer(c.response);
+        if (!c.code) {
+            EXPECT_TRUE(result.Ok()) << c.name;
+            EXPECT_EQ(result.Data, c.text) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(result.Fault) << c.name;
+        EXPECT_EQ(result.Fault->Code, c.code) << c.name;
+        if (c.text) {
+            EXPECT_EQ(result.Fault->Message, c.text) << c.name;
+        }
+    }
+}
+
 TEST_F(FunctionsControllerTest, TwoNicknameRequestsBothAnswerTheSecondCaller) {
     int first = 0;
     int second = 0;
