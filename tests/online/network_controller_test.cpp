@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,11 +145,15 @@ TEST_F(NetworkControllerTest, TwoConversionsInARowBothAnswerTheSecondCaller) {
     EXPECT_EQ(first, 0);
     ASSERT_EQ(second.size(), 2u);
     for (const auto& dto : second) EXPECT_TRUE(dto.success);
-    const auto conversions = backend.Conversions();
+    // The two travel side by side, so they may reach the backend in either order.
+    auto conversions = backend.Conversions();
     ASSERT_EQ(conversions.size(), 2u);
+    std::sort(conversions.begin(), conversions.end(),
+              [](const auto& a, const auto& b) { return a.from < b.from; });
     EXPECT_EQ(conversions[0].from, "EUR");
     EXPECT_EQ(conversions[0].to, "USD");
     EXPECT_EQ(conversions[0].amount, "12.5");
+    EXPECT_EQ(conversions[1].from, "JPY");
     EXPECT_EQ(conversions[1].amount, "1000");
     // Both answers are there, in whichever order they came.
     EXPECT_FLOAT_EQ(second[0].result + second[1].result, 12.5f * 1.25f + 1250.0f);
