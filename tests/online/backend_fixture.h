@@ -95,6 +95,8 @@ public:
                 return nlohmann::json{{"success", true}, {"result", amount * rate_}};
             });
         });
+        // Without it a reply's headers and body wait on each other's acknowledgement (tens of ms).
+        server_.set_tcp_nodelay(true);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }

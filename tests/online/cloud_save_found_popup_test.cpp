@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/clock.h"
 #include "engine/crash_log.h"
 #include "engine/preferences.h"
@@ -31,7 +33,8 @@ protected:
         OnlineTest::SetUp();
         engine::Clock::Set(engine::Clock::TimePoint(std::chrono::seconds(NOW)));
         dir = std::filesystem::path(testing::TempDir()) /
-              ("cloud_save_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("cloud_save_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(engine->Prefs().Open(dir / "preferences.db"));
