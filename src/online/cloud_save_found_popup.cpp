@@ -1,5 +1,6 @@
 #include "online/cloud_save_found_popup.h"
 
+#include <cassert>
 #include <utility>
 
 #include <nlohmann/json.hpp>

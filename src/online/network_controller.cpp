@@ -1,8 +1,8 @@
 #include "online/network_controller.h"
 
+#include <cassert>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <span>
