@@ -2,8 +2,10 @@
 
 #include "analytics/game_events.h"
 #include "economy/config_controller.h"
+#include "engine/crash_log.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/auth_session.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
 
@@ -11,6 +13,7 @@ namespace game {
 
 void AnalyticsController::ResetStatics() {
     IsServicesReady = false;
+    IsUserSignedIn = false;
     ServicesReady.Clear();
     RemoteConfigReady.Clear();
 }
@@ -35,6 +38,8 @@ void AnalyticsController::OnServicesChecked(bool available) {
         engine::Log::Error("Could not start the platform services: Unavailable");
         return;
     }
+    authChanged = platform::AuthSession::Instance().StateChanged.Subscribe([this] { ApplySignInState(); });
+    ApplySignInState();
     platform::RemoteConfig::Instance().SetFetchTimeoutMs(FETCH_TIMEOUT_MS);
     IsServicesReady = true;
     ServicesReady.Raise();
@@ -43,6 +48,18 @@ void AnalyticsController::OnServicesChecked(bool available) {
         platform::RemoteConfig::Instance().SetDefaults(configController->RemoteConfigDefaultsDictionary);
     }
     FetchRemoteConfig();
+}
+
+void AnalyticsController::ApplySignInState() {
+    const auto user = platform::AuthSession::Instance().CurrentUser();
+    IsUserSignedIn = user.has_value();
+    const std::string email = user ? user->Email : std::string();
+    // Only a change is saved: a signed-out start must not write the record.
+    if (userController && userController->GetEmail() != email) userController->SetEmail(email);
+}
+
+void AnalyticsController::SendCrashLog(std::string_view text) const {
+    if (servicesAvailable) engine::CrashLog::Breadcrumb(text);
 }
 
 void AnalyticsController::FetchRemoteConfig() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/component.h"
 #include "engine/event.h"
 #include "platform/remote_config.h"
@@ -16,6 +18,8 @@ class ConfigController;
 class AnalyticsController : public engine::Component, public RemoteConfigEvents {
 public:
     static inline bool IsServicesReady = false;
+    // An account is signed in (the authentication service's state, followed once the services are up).
+    static inline bool IsUserSignedIn = false;
     static inline engine::Event<> ServicesReady;
     static void ResetStatics();
 
@@ -24,17 +28,21 @@ public:
     // Called once by the starter scene.
     void Init();
     bool IsRemoteConfigFetched() const { return isRemoteConfigFetched; }
+    // One line to the crash-report log, once the services have started; nothing before or without them.
+    void SendCrashLog(std::string_view text) const;
 
 private:
     void OnServicesChecked(bool available);
     void FetchRemoteConfig();
     void FinishFetch();
+    void ApplySignInState();
 
     bool servicesAvailable = false;
     bool isRemoteConfigFetched = false;
     bool fetchFinished = false;
     UserController* userController = nullptr;
     ConfigController* configController = nullptr;
+    engine::Subscription authChanged;
 };
 
 }  // namespace game

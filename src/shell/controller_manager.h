@@ -14,6 +14,8 @@ class AudioController;
 class VibrationController;
 class NotificationController;
 class CountryFlagController;
+class NetworkController;
+class FunctionsController;
 
 // The registry of app-wide controllers: one per process, created in the starter scene and kept across
 // every scene change. Other components copy the references they need from Instance when created.
@@ -31,8 +33,10 @@ public:
     game::AudioController* AudioController = nullptr;
     game::PWPopupController* PopupController = nullptr;
     game::VibrationController* VibrationController = nullptr;
+    game::NetworkController* NetworkController = nullptr;
     game::NotificationController* NotificationController = nullptr;
     game::CountryFlagController* CountryFlagController = nullptr;
+    game::FunctionsController* FunctionsController = nullptr;
     game::GameResources* GameResources = nullptr;
 
     // Launch settings, then the single-instance rule.

@@ -1,3 +1,4 @@
+#include "platform/auth_session.h"
 #include "platform/build_secrets.h"
 #include "platform/haptics.h"
 #include "platform/remote_config.h"
@@ -10,5 +11,6 @@ const test::StaticsReset platformStatics(1, [] {
     platform::BuildSecrets::Reset();
     platform::Haptics::ResetStatics();
     platform::UrlOpener::Reset();
+    platform::AuthSession::Reset();
 });
 }  // namespace

@@ -1,0 +1,297 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace online_test {
+
+// A loopback port nobody listens on: bound for a moment to learn a free one, then closed.
+inline int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+inline std::string ClosedBaseUrl() {
+    return "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+}
+
+// A stand-in for the game's backend on a loopback port: the callable functions (with the sync rule),
+// the episode report, the time service and the currency conversion, answering as the backend does.
+// Tests read what reached it and bend its answers. Handlers run on the server's threads, so everything
+// here is locked.
+class BackendFixture {
+public:
+    static constexpr const char* ACCOUNT_ID = "account-8472";
+    static constexpr const char* TOKEN = "token-5f1c9e";
+
+    struct Call {
+        std::string name;
+        nlohmann::json data;
+        std::string body;  // as sent, for the order of its members
+        // The payload's member names in the order they were sent.
+        std::vector<std::string> Keys() const {
+            std::vector<std::string> keys;
+            const auto sent = nlohmann::ordered_json::parse(body);
+            for (const auto& [key, value] : sent["data"].items()) keys.push_back(key);
+            return keys;
+        }
+    };
+    // An answer of a callable: the record (sent as the result's JSON text), or an error.
+    struct Answer {
+        int httpStatus = 200;
+        nlohmann::json record;
+        std::string errorStatus;  // with an httpStatus other than 200
+    };
+
+    BackendFixture() {
+        server_.Post("/functions/([A-Za-z]+)",
+                     [this](const httplib::Request& request, httplib::Response& response) {
+                         Function(request.matches[1], request, response);
+                     });
+        server_.Post("/updateEpisode", [this](const httplib::Request& request, httplib::Response& response) {
+            Plain("/updateEpisode", request, response, [&] {
+                std::lock_guard lock(mutex_);
+                episodeReports_.push_back(request.body);
+                episodeHeaders_.push_back(request.get_header_value("Content-Type"));
+                return nlohmann::json{{"success", true}, {"result", "recorded"}};
+            });
+        });
+        server_.Get("/api/timezone/Etc/UTC",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        Plain("/api/timezone/Etc/UTC", request, response, [&] {
+                            std::lock_guard lock(mutex_);
+                            return nlohmann::json{{"datetime", datetime_}};
+                        });
+                    });
+        server_.Get("/convert", [this](const httplib::Request& request, httplib::Response& response) {
+            Plain("/convert", request, response, [&] {
+                std::lock_guard lock(mutex_);
+                conversions_.push_back({request.get_param_value("from"), request.get_param_value("to"),
+                                        request.get_param_value("amount")});
+                const double amount = std::stod(request.get_param_value("amount"));
+                return nlohmann::json{{"success", true}, {"result", amount * rate_}};
+            });
+        });
+        // Without it a reply's headers and body wait on each other's acknowledgement (tens of ms).
+        server_.set_tcp_nodelay(true);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~BackendFixture() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+    BackendFixture(const BackendFixture&) = delete;
+    BackendFixture& operator=(const BackendFixture&) = delete;
+
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+    // What reached the backend.
+    std::vector<Call> Calls(const std::string& name = "") const {
+        std::lock_guard lock(mutex_);
+        std::vector<Call> calls;
+        for (const Call& call : calls_) {
+            if (name.empty() || call.name == name) calls.push_back(call);
+        }
+        return calls;
+    }
+    std::size_t Requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+    std::vector<std::string> EpisodeReports() const {
+        std::lock_guard lock(mutex_);
+        return episodeReports_;
+    }
+    std::vector<std::string> EpisodeContentTypes() const {
+        std::lock_guard lock(mutex_);
+        return episodeHeaders_;
+    }
+    struct Conversion {
+        std::string from, to, amount;
+    };
+    std::vector<Conversion> Conversions() const {
+        std::lock_guard lock(mutex_);
+        return conversions_;
+    }
+
+    // The sync store: its version S and cloud copy, or nothing.
+    void StoreSync(int version, std::string userData) {
+        std::lock_guard lock(mutex_);
+        storedVersion_ = version;
+        storedUserData_ = std::move(userData);
+    }
+    std::optional<int> StoredSyncVersion() const {
+        std::lock_guard lock(mutex_);
+        return storedVersion_;
+    }
+    std::string StoredUserData() const {
+        std::lock_guard lock(mutex_);
+        return storedUserData_;
+    }
+
+    // Answers of one callable, used in turn (the last one stays); none: the backend's own answer.
+    void AnswerWith(const std::string& name, std::vector<Answer> answers) {
+        std::lock_guard lock(mutex_);
+        answers_[name] = std::move(answers);
+    }
+    // A plain path answers with this status and body instead.
+    void FailPath(const std::string& path, int status, std::string body) {
+        std::lock_guard lock(mutex_);
+        failures_[path] = {status, std::move(body)};
+    }
+    void SetDatetime(std::string datetime) {
+        std::lock_guard lock(mutex_);
+        datetime_ = std::move(datetime);
+    }
+    // Requests of this path or callable wait unanswered until Release or the fixture's end.
+    void Hold(const std::string& pathOrName) {
+        std::lock_guard lock(mutex_);
+        held_.insert(pathOrName);
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_.clear();
+        }
+        changed_.notify_all();
+    }
+    // Blocks until `count` requests have reached the backend (true) or a few seconds pass (false).
+    bool WaitForRequests(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return requests_ >= count; });
+    }
+
+    // The sync rule: accept when nothing is stored or the version is the next one (S becomes it and the
+    // answer carries S - 1, so the client's "+1" lands on S); an override always stores; else the cloud
+    // copy with S.
+    nlohmann::json Sync(const nlohmann::json& data) {
+        const int version = data.value("syncVersion", 0);
+        const bool isOverride = data.value("isOverride", false);
+        if (isOverride || !storedVersion_ || version == *storedVersion_ + 1) {
+            storedVersion_ = version;
+            storedUserData_ = data.value("userData", "");
+            return Record({{"responseCode", 200}, {"syncVersion", version - 1}, {"userData", ""}});
+        }
+        return Record(
+            {{"responseCode", 201}, {"syncVersion", *storedVersion_}, {"userData", storedUserData_}});
+    }
+
+private:
+    static nlohmann::json Record(nlohmann::json members) {
+        nlohmann::json record = {{"success", true}, {"message", ""}, {"serverTime", 1'798'632'000}};
+        if (members.is_object()) record.update(members);
+        return record;
+    }
+
+    // Waits while the key is held; called with the lock.
+    void WaitWhileHeld(std::unique_lock<std::mutex>& lock, const std::string& key) {
+        changed_.wait(lock, [&] { return stopping_ || !held_.contains(key); });
+    }
+
+    void Function(const std::string& name, const httplib::Request& request, httplib::Response& response) {
+        std::unique_lock lock(mutex_);
+        ++requests_;
+        changed_.notify_all();
+        if (request.get_header_value("Authorization") != std::string("Bearer ") + TOKEN) {
+            response.status = 401;
+            response.set_content(R"({"error":{"status":"UNAUTHENTICATED","message":"no valid token"}})",
+                                 "application/json");
+            return;
+        }
+        const auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) {
+            response.status = 400;
+            response.set_content(R"({"error":{"status":"INVALID_ARGUMENT","message":"no data"}})",
+                                 "application/json");
+            return;
+        }
+        calls_.push_back({name, body["data"], request.body});
+        WaitWhileHeld(lock, name);
+
+        Answer answer;
+        if (auto it = answers_.find(name); it != answers_.end() && !it->second.empty()) {
+            answer = it->second.front();
+            if (it->second.size() > 1) it->second.erase(it->second.begin());
+        } else if (name == "syncData") {
+            answer.record = Sync(body["data"]);
+        } else {
+            answer.record = Record(nlohmann::json::object());
+        }
+        response.status = answer.httpStatus;
+        if (answer.httpStatus != 200) {
+            response.set_content(
+                nlohmann::json{
+                    {"error", {{"status", answer.errorStatus}, {"message", "refused by the test"}}}}
+                    .dump(),
+                "application/json");
+            return;
+        }
+        response.set_content(nlohmann::json{{"result", answer.record.dump()}}.dump(), "application/json");
+    }
+
+    void Plain(const std::string& path, const httplib::Request&, httplib::Response& response,
+               const std::function<nlohmann::json()>& answer) {
+        std::unique_lock lock(mutex_);
+        ++requests_;
+        changed_.notify_all();
+        WaitWhileHeld(lock, path);
+        if (stopping_) return;
+        if (auto it = failures_.find(path); it != failures_.end()) {
+            response.status = it->second.first;
+            response.set_content(it->second.second, "text/plain");
+            return;
+        }
+        lock.unlock();
+        response.set_content(answer().dump(), "application/json");
+    }
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::size_t requests_ = 0;
+    std::vector<Call> calls_;
+    std::vector<std::string> episodeReports_;
+    std::vector<std::string> episodeHeaders_;
+    std::vector<Conversion> conversions_;
+    std::optional<int> storedVersion_;
+    std::string storedUserData_;
+    std::map<std::string, std::vector<Answer>> answers_;
+    std::map<std::string, std::pair<int, std::string>> failures_;
+    std::set<std::string> held_;
+    std::string datetime_ = "2026-12-30T12:00:00.123456+02:00";
+    double rate_ = 1.25;
+};
+
+}  // namespace online_test
