@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include <chrono>
+#include <thread>
+
 #include <fmt/format.h>
 #include <cstdlib>
 #include <system_error>
@@ -15,6 +18,8 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "platform/build_secrets.h"
+#include "platform/http_client.h"
+#include "platform/http_config_source.h"
 #include "platform/remote_config.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
@@ -70,10 +75,16 @@ bool GameApp::Boot() {
         }
     }
 
-    // The remote configuration is answered by an operator's file. Without one the fetch fails at once and
-    // the defaults apply, so start-up does not wait out the time-out for an answer that cannot come.
-    platform::RemoteConfig::Instance().SetSource(
-        std::make_unique<platform::FileConfigSource>(options.dataDir / "remote_config.json"));
+    // The remote configuration comes from the backend's operator file. Offline, an operator's file in the
+    // data directory stands in; without one the fetch fails at once and the defaults apply, so start-up
+    // does not wait out the time-out for an answer that cannot come.
+    if (!options.backendUrl.empty()) {
+        platform::RemoteConfig::Instance().SetSource(std::make_unique<platform::HttpConfigSource>(
+            engine_->Service<platform::HttpClient>(), options.backendUrl));
+    } else {
+        platform::RemoteConfig::Instance().SetSource(
+            std::make_unique<platform::FileConfigSource>(options.dataDir / "remote_config.json"));
+    }
 
     engine::GameObject* watch = engine_->CreateObject("QuitSignalWatch");
     engine_->DontDestroyOnLoad(watch);
@@ -127,7 +138,7 @@ int GameApp::RunHeadless(double quitAfter, std::ostream& out) {
             out << fmt::format("{:8.2f} s  scene loaded: {}\n", engine::Time::GameTime(), to);
             out.flush();
         });
-    while (!engine.QuitRequested() && engine::Time::GameTime() + 1e-9 < quitAfter) engine.Step();
+    while (!engine.QuitRequested() && engine::Time::GameTime() + 1e-9 < quitAfter) StepHeadless();
     out << fmt::format("{:8.2f} s  quit\n", engine::Time::GameTime());
     return 0;
 }
@@ -150,9 +161,18 @@ void GameApp::StartAutoplay(int runs, std::ostream& out, bool metaSpending) {
 int GameApp::RunAutoplayHeadless(double quitAfter) {
     auto& engine = *engine_;
     while (!engine.QuitRequested() && (quitAfter < 0.0 || engine::Time::GameTime() + 1e-9 < quitAfter)) {
-        engine.Step();
+        StepHeadless();
     }
     return 0;
+}
+
+void GameApp::StepHeadless() {
+    // On the virtual clock a frame takes no real time, while the backend answers in real time: a frame
+    // waits for the requests in flight, so a reply lands in the frame it would on a real clock instead
+    // of after a virtual time-out. Every request still ends by its own time-outs.
+    const platform::HttpClient& http = engine_->Service<platform::HttpClient>();
+    while (http.InFlight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    engine_->Step();
 }
 
 }  // namespace game

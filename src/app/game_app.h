@@ -43,6 +43,9 @@ public:
     int Finish(int status);
 
 private:
+    // One frame of a headless run, after the backend's answers in flight have come.
+    void StepHeadless();
+
     std::unique_ptr<engine::Engine> engine_;
     engine::Subscription sceneChangeStarted_;
     engine::Subscription sceneChanged_;

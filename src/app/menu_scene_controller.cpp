@@ -1,5 +1,6 @@
 #include "app/menu_scene_controller.h"
 
+#include "online/functions_controller.h"
 #include "progression/card_page_ui.h"
 #include "progression/workshop_page_ui.h"
 #include "shell/controller_manager.h"
@@ -16,10 +17,12 @@ void MenuSceneController::Awake() {
 }
 
 void MenuSceneController::Start() {
-    // The pages read the record as it is now, so each entry to the menu fills them afresh. The events and
-    // battle-pass pages and the backend sync join here, in that order, as their subsystems land.
+    // The pages read the record as it is now, so each entry to the menu fills them afresh; then the record
+    // is synced with the cloud copy. The events and battle-pass pages join before the sync as they land.
     if (WorkshopPage) WorkshopPage->Init(EconomyController);
     if (CardPage) CardPage->Init(EconomyController);
+    if (ControllerManager* registry = ControllerManager::Instance; registry && registry->FunctionsController)
+        registry->FunctionsController->SyncRequest();
 }
 
 void MenuSceneController::OnDestroy() {

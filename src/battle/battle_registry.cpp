@@ -15,6 +15,9 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "online/cloud_save_found_popup.h"
+#include "online/functions_controller.h"
+#include "online/network_controller.h"
 #include "profile/user_controller.h"
 #include "progression/card_help_popup.h"
 #include "progression/card_info_popup.h"
@@ -91,14 +94,26 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
         p.CardHelpPopup = CardHelpPopup::Template();
         p.WorkshopInformationPopup = WorkshopInformationPopup::Template();
         p.WorkshopHelpPopup = WorkshopHelpPopup::Template();
+        p.CloudSaveFoundPopup = CloudSaveFoundPopup::Template();
     });
     registry->PopupController = popups;
+
+    // The online clients talk to the backend the launch names; without one every request fails at once.
+    const std::string& backendUrl = LaunchOptions::Current().backendUrl;
+    registry->NetworkController = engine.CreateObject("NetworkController", root)
+                                      ->AddComponentWith<NetworkController>(
+                                          [&](NetworkController& network) { network.BaseUrl = backendUrl; });
+    registry->FunctionsController =
+        engine.CreateObject("FunctionsController", root)
+            ->AddComponentWith<FunctionsController>(
+                [&](FunctionsController& functions) { functions.BaseUrl = backendUrl; });
 
     registry->GameResources = engine.CreateObject("GameResources", root)->AddComponent<GameResources>();
     if (const Catalogue* catalogue = GameContent::LoadedCatalogue()) {
         std::string error;
         registry->GameResources->SetCatalogue(*catalogue, error);
     }
+    registry->NetworkController->Init();
     return root;
 }
 

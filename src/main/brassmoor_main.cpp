@@ -15,6 +15,7 @@
 #include "app/save_inspector.h"
 #include "battle/difficulity.h"
 #include "engine/log.h"
+#include "main/embedded_backend.h"
 #include "platform/build_secrets.h"
 #include "render/windowed_loop.h"
 
@@ -133,6 +134,12 @@ int main(int argc, char** argv) {
                    "Whether the bot spends crowns and gems on the workshop and cards between runs (on, off)")
         ->check(CLI::IsMember({"on", "off"}));
     cli.add_flag("--verbose", verbose, "Keep the debug log on");
+    std::string backendUrl;
+    cli.add_option("--backend", backendUrl,
+                   "The backend's address, e.g. http://127.0.0.1:8080/ (default: one started inside the game "
+                   "on loopback, its storage shared by every data directory of this user)");
+    bool offline = false;
+    cli.add_flag("--offline", offline, "Run without a backend: every online request fails at once");
     bool debug = false;
     cli.add_flag("--debug", debug,
                  "Turn on the developers' shortcut keys: G adds gold, E raises the episode, T completes the "
@@ -185,6 +192,31 @@ int main(int argc, char** argv) {
     }
     if (!lock.Taken()) engine::Log::Warning("{}; starting without it", lock.Refusal());
 
+    if (offline && !backendUrl.empty()) {
+        std::fprintf(stderr, "brassmoor: --offline and --backend exclude each other\n");
+        return 2;
+    }
+    if (!backendUrl.empty() && !backendUrl.starts_with("http://") && !backendUrl.starts_with("https://")) {
+        std::fprintf(stderr, "brassmoor: --backend %s: give an http:// or https:// address\n",
+                     backendUrl.c_str());
+        return 2;
+    }
+    if (!backendUrl.empty() && !backendUrl.ends_with('/')) backendUrl += '/';
+    // Without an address the game brings its own backend. A fresh player of the bot gets a fresh cloud
+    // too, so that a seed repeats.
+    std::unique_ptr<game::EmbeddedBackend> embedded;
+    if (!offline && backendUrl.empty()) {
+        const std::filesystem::path storage =
+            freshPlayer ? freshPlayer->path / "backend" : game::EmbeddedBackend::DefaultStorageDir();
+        std::string why;
+        embedded = game::EmbeddedBackend::Start(storage, contentDir, why);
+        if (embedded) {
+            backendUrl = embedded->BaseUrl();
+        } else {
+            engine::Log::Warning("The built-in backend could not start ({}); running offline", why);
+        }
+    }
+
     game::LaunchOptions options;
     options.headless = !windowed;
     options.verbose = verbose;
@@ -192,6 +224,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.dataDir = data;
     options.contentDir = contentDir;
+    options.backendUrl = backendUrl;
     game::InstallQuitSignalHandlers();
     game::GameApp app(options);
     if (!app.Boot()) return 1;

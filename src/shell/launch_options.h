@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace game {
 
@@ -14,6 +15,8 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;  // the random seed; from the clock when absent
     std::filesystem::path dataDir;      // the player's data: preferences, logs, screenshots
     std::filesystem::path contentDir;   // the game's authored content (data/)
+    // The backend's HTTP address, ending in "/"; empty runs offline: every online request fails at once.
+    std::string backendUrl;
 
     static LaunchOptions& Current();
 };

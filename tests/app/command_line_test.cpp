@@ -136,6 +136,8 @@ TEST_F(CommandLine, ABadBotOptionOrAnUnwritableScreenshotGetsAMessageAndStatusTw
         {"--autoplay 0", "--autoplay"},
         {"--autoplay many", "--autoplay"},
         {"--autoplay 1 --meta-spending maybe", "--meta-spending"},
+        {"--offline --backend http://127.0.0.1:9/", "--offline and --backend exclude each other"},
+        {"--backend ftp://127.0.0.1/", "give an http:// or https:// address"},
         {"--screenshot /nonexistent-dir/shot.png",
          "cannot write the screenshot to /nonexistent-dir/shot.png"},
     };
@@ -204,7 +206,8 @@ TEST(FrontDoor, MakeRunWithoutADisplayPlaysOneRunHeadless) {
     const GameRun run = RunCommand(command);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("run 1: episode 1, level "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("summary: 1 runs, best episode 1, best level "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("summary: 1 runs, best episode 1, best level "), std::string::npos)
+        << run.output;
 }
 
 }  // namespace
@@ -280,12 +283,14 @@ TEST_F(CommandLine, ADirectoryOrAFifoInPlaceOfAFileIsNamedAndTheGameStartsOnItsD
     struct Case {
         const char* file;
         bool inContent;  // else in the data directory
+        const char* extra;
     };
     const Case cases[] = {
-        {"remote_config.json", false},
-        {"settings.json", true},
-        {"secrets.json", true},
-        {"config_defaults.json", true},
+        // Offline, an operator's file in the data directory stands in for the backend's.
+        {"remote_config.json", false, "--offline "},
+        {"settings.json", true, ""},
+        {"secrets.json", true, ""},
+        {"config_defaults.json", true, ""},
     };
     for (const Case& c : cases) {
         for (const bool fifo : {false, true}) {
@@ -297,8 +302,9 @@ TEST_F(CommandLine, ADirectoryOrAFifoInPlaceOfAFileIsNamedAndTheGameStartsOnItsD
                                   std::filesystem::copy_options::recursive);
             const auto file = (c.inContent ? content : dataDir) / c.file;
             PutInPlace(file, fifo);
-            const GameRun run = RunGameWithin(
-                60, "--headless --quit-after 3 --content-dir '" + content.string() + "' " + DataDirArg());
+            const GameRun run =
+                RunGameWithin(60, std::string("--headless --quit-after 3 ") + c.extra + "--content-dir '" +
+                                      content.string() + "' " + DataDirArg());
             EXPECT_EQ(run.status, 0) << run.output;
             EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
             EXPECT_NE(run.output.find(fifo ? "is a FIFO" : "is a directory"), std::string::npos)

@@ -1,0 +1,55 @@
+#include "main/embedded_backend.h"
+
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+#include "backend/backend_server.h"
+#include "backend/sqlite_storage.h"
+#include "engine/log.h"
+
+namespace game {
+
+std::filesystem::path EmbeddedBackend::DefaultStorageDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "brassmoor-backend";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "brassmoor-backend";
+    return std::filesystem::current_path() / "brassmoor-backend-data";
+}
+
+EmbeddedBackend::EmbeddedBackend(std::unique_ptr<backend::BackendServer> server)
+    : server_(std::move(server)) {}
+
+EmbeddedBackend::~EmbeddedBackend() {
+    if (server_) server_->Stop();
+}
+
+std::unique_ptr<EmbeddedBackend> EmbeddedBackend::Start(const std::filesystem::path& storageDir,
+                                                        const std::filesystem::path& contentDir,
+                                                        std::string& why) {
+    std::unique_ptr<backend::Storage> storage;
+    try {
+        storage = backend::SqliteStorage::OpenInDirectory(storageDir);
+    } catch (const std::exception& error) {
+        why = error.what();
+        return nullptr;
+    }
+    backend::ServerOptions options;
+    options.Listen = *backend::ListenAddress::Parse("127.0.0.1:0", why);
+    options.RemoteConfigFile = contentDir / "backend" / "remote_config.json";
+    options.CurrencyRatesFile = contentDir / "backend" / "currency_rates.json";
+    // A game needs a few connections, not a server's pool.
+    options.Threads = 4;
+    // The game's own log carries the backend's lines, at debug level: they matter when something fails.
+    options.LogSink = [](const std::string& line) { engine::Log::Debug("backend: " + line); };
+    auto server = std::make_unique<backend::BackendServer>(std::move(options), std::move(storage));
+    if (!server->Start(why)) return nullptr;
+    return std::unique_ptr<EmbeddedBackend>(new EmbeddedBackend(std::move(server)));
+}
+
+std::string EmbeddedBackend::BaseUrl() const {
+    return server_->Url() + "/";
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace backend {
+class BackendServer;
+}
+
+namespace game {
+
+// The backend a game starts inside its own process when no address is given, so that every online
+// feature works on one machine with nothing to set up. It listens on a free loopback port; its storage
+// sits in one folder per user that every game data directory shares, so two data directories behave as
+// two devices of one cloud.
+class EmbeddedBackend {
+public:
+    // $XDG_DATA_HOME/brassmoor-backend, else ~/.local/share/brassmoor-backend: where a backend started
+    // on its own keeps its data too.
+    static std::filesystem::path DefaultStorageDir();
+
+    // Starts it over the storage in `storageDir`, serving the remote configuration and currency rates
+    // shipped in contentDir/backend. Nothing when it cannot start; `why` says what went wrong.
+    static std::unique_ptr<EmbeddedBackend> Start(const std::filesystem::path& storageDir,
+                                                  const std::filesystem::path& contentDir, std::string& why);
+    ~EmbeddedBackend();
+    EmbeddedBackend(const EmbeddedBackend&) = delete;
+    EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;
+
+    // "http://127.0.0.1:PORT/", as the game's clients take a base address.
+    std::string BaseUrl() const;
+
+private:
+    explicit EmbeddedBackend(std::unique_ptr<backend::BackendServer> server);
+
+    std::unique_ptr<backend::BackendServer> server_;
+};
+
+}  // namespace game
