@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +35,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     ToolRun Run(const std::string& arguments) {
-        const std::string command = std::string(BRASSMOOR_BINARY_DIR) + "/brassmoor tools " + arguments +
-                                    " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+        // One format rather than a chain of string additions, which g++ 12 misreads as out of bounds.
+        const std::string command = fmt::format("{}/brassmoor tools {} >'{}' 2>'{}'", BRASSMOOR_BINARY_DIR,
+                                                arguments, (dir / "out").string(), (dir / "err").string());
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir / "out"), ReadAll(dir / "err")};
     }
