@@ -136,6 +136,7 @@ void BackendServer::Configure() {
     http_->set_read_timeout(options_.ReadTimeoutSeconds, 0);
     http_->set_write_timeout(options_.WriteTimeoutSeconds, 0);
     http_->set_keep_alive_timeout(options_.KeepAliveTimeoutSeconds);
+    http_->set_keep_alive_max_count(static_cast<std::size_t>(options_.KeepAliveMaxRequests));
     // Answers are small and go out in pieces; without this each waits out the client's delayed ACK.
     http_->set_tcp_nodelay(true);
 

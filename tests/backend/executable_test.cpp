@@ -133,13 +133,18 @@ TEST(BackendExecutable, RefusesWhatItCannotServeSafelyWithStatus2) {
         {{"--listen", "localhost", "--data-dir", data}, "HOST:PORT"},
         {{"--listen", "127.0.0.1:99999", "--data-dir", data}, "port"},
         {{"--no-such-option"}, "no-such-option"},
+        {{"--database", "postgresql://brassmoor:hunter2@127.0.0.1/brassmoor", "--data-dir", data},
+         "PGPASSFILE"},
+        {{"--database", "mysql://127.0.0.1/brassmoor", "--data-dir", data}, "postgresql://"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         BackendProcess backend(c.args);
         ASSERT_TRUE(backend.Started());
         EXPECT_EQ(backend.Wait(10.0), 2);
-        EXPECT_NE(backend.Errors().find(c.says), std::string::npos);
+        const std::string errors = backend.Errors();
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("hunter2"), std::string::npos) << "a password is never repeated";
     }
     EXPECT_FALSE(std::filesystem::exists(data)) << "a refused start leaves no storage behind";
 }
