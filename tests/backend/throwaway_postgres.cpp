@@ -51,7 +51,7 @@ bool ThrowawayPostgres::Run(const std::string& command) {
     return std::system(line.c_str()) == 0;
 }
 
-ThrowawayPostgres::ThrowawayPostgres() {
+ThrowawayPostgres::ThrowawayPostgres(Commits commits) {
     const std::filesystem::path bin = BinDir();
     if (!std::filesystem::exists(bin / "initdb") || !std::filesystem::exists(bin / "pg_ctl")) {
         why_ = "no PostgreSQL server programs in " + bin.string() + " (Debian package postgresql)";
@@ -76,14 +76,15 @@ ThrowawayPostgres::ThrowawayPostgres() {
         why_ = "initdb failed; see " + (dir_ / "commands.log").string();
         return;
     }
-    // Only loopback TCP, trusted; no socket file. The data is thrown away, so durability is not bought.
+    // Only loopback TCP, trusted; no socket file.
     std::ofstream(dir_ / "data" / "pg_hba.conf", std::ios::trunc) << "host all all 127.0.0.1/32 trust\n";
     for (int tries = 0; tries < 3 && port_ == 0; ++tries) {
         const int port = FreeLoopbackPort();
-        const std::string options = "-p " + std::to_string(port) +
-                                    " -c listen_addresses=127.0.0.1 -c unix_socket_directories=''"
-                                    " -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
-                                    " -c max_connections=300";
+        std::string options = "-p " + std::to_string(port) +
+                              " -c listen_addresses=127.0.0.1 -c unix_socket_directories=''"
+                              " -c max_connections=300";
+        if (commits == Commits::Fast)
+            options += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
         if (Run(Quoted((bin / "pg_ctl").string()) + " -D " + data + " -l " +
                 Quoted((dir_ / "server.log").string()) + " -w -t 30 -o " + Quoted(options) + " start"))
             port_ = port;

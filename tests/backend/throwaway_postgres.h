@@ -13,7 +13,10 @@ public:
     // Where the server's programs are looked for; BRASSMOOR_POSTGRES_BIN overrides it.
     static std::filesystem::path BinDir();
 
-    ThrowawayPostgres();
+    // Not durable: no fsync, the data is thrown away anyway. Durable: as a production server commits,
+    // for timings that compare with a storage that syncs its file.
+    enum class Commits { Fast, Durable };
+    explicit ThrowawayPostgres(Commits commits = Commits::Fast);
     ~ThrowawayPostgres();
     ThrowawayPostgres(const ThrowawayPostgres&) = delete;
     ThrowawayPostgres& operator=(const ThrowawayPostgres&) = delete;
