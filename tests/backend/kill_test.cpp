@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 #include "backend/secure_token.h"

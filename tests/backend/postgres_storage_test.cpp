@@ -2,6 +2,9 @@
 // that is not there.
 #include <libpq-fe.h>
 
+#include <atomic>
+#include <thread>
+
 #include "backend/postgres_storage.h"
 #include "backend/secure_token.h"
 #include "backend_fixture.h"
@@ -77,6 +80,25 @@ TEST_F(PostgresStorageTest, ADroppedConnectionIsOpenedAgain) {
     const test::Reply reply = Call("syncData", sync, account.Token);
     EXPECT_EQ(reply.Status, 200) << reply.Text;
     EXPECT_EQ(Record(reply)["responseCode"], 200);
+}
+
+// Backends started together on an empty database: one makes the schema, the others wait and find it.
+TEST_F(PostgresStorageTest, BackendsStartingTogetherOnANewDatabaseAllOpenIt) {
+    const std::string url = test::PostgresEnvironment::Server().CreateDatabase("starting_together");
+    ASSERT_FALSE(url.empty());
+    std::atomic<int> opened = 0;
+    std::vector<std::thread> starting;
+    for (int i = 0; i < 6; ++i)
+        starting.emplace_back([&] {
+            try {
+                backend::PostgresStorage storage(url, 1);
+                ++opened;
+            } catch (const backend::StorageError& error) {
+                ADD_FAILURE() << error.what();
+            }
+        });
+    for (std::thread& thread : starting) thread.join();
+    EXPECT_EQ(opened, 6);
 }
 
 TEST_F(PostgresStorageTest, TheDatabaseHoldsOnlyAHashOfEachToken) {
