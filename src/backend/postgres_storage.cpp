@@ -179,11 +179,21 @@ PostgresStorage::PostgresStorage(std::string url, std::size_t connections)
     : url_(std::move(url)), maxConnections_(connections > 0 ? connections : 1) {
     std::string why;
     if (!CheckUrl(url_, why)) throw StorageError(why);
-    Migrate();
+    try {
+        Migrate();
+    } catch (...) {
+        CloseIdle();  // no destructor runs for a constructor that throws
+        throw;
+    }
 }
 
 PostgresStorage::~PostgresStorage() {
+    CloseIdle();
+}
+
+void PostgresStorage::CloseIdle() {
     for (PGconn* conn : idle_) PQfinish(conn);
+    idle_.clear();
 }
 
 PGconn* PostgresStorage::Connect() {

@@ -48,6 +48,7 @@ private:
     pg_conn* Acquire();
     void Release(pg_conn* conn);
     void Migrate();
+    void CloseIdle();
     // Runs `work` on a pooled connection; once more on a fresh connection when the pooled one turns
     // out to be dead before anything was done on it.
     template <typename Work>
