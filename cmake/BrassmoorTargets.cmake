@@ -144,7 +144,16 @@ function(brassmoor_benchmarks)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-    target_link_libraries(${name} PRIVATE brassmoor_game benchmark::benchmark brassmoor_warnings)
+    # The backend's benchmark stands apart like the backend: its library, and the tests' throwaway
+    # PostgreSQL server to time against.
+    if(name MATCHES "^backend_")
+      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/backend/throwaway_postgres.cpp)
+      target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/backend)
+      target_link_libraries(${name} PRIVATE brassmoor_backend benchmark::benchmark brassmoor_warnings)
+      target_compile_definitions(${name} PRIVATE BRASSMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    else()
+      target_link_libraries(${name} PRIVATE brassmoor_game benchmark::benchmark brassmoor_warnings)
+    endif()
   endforeach()
 endfunction()
 

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -120,6 +122,7 @@ bool BackendServer::Start(std::string& why) {
         http_.reset();
         return false;
     }
+    if (listenSocket_ >= 0) ::listen(listenSocket_, options_.ListenBacklog);  // a longer queue, same socket
     // The configuration is read at start so a broken file shows in the log at once, not at the first fetch.
     services_->RemoteConfig.Current();
     thread_ = std::thread([this] { http_->listen_after_bind(); });
@@ -136,8 +139,14 @@ void BackendServer::Configure() {
     http_->set_read_timeout(options_.ReadTimeoutSeconds, 0);
     http_->set_write_timeout(options_.WriteTimeoutSeconds, 0);
     http_->set_keep_alive_timeout(options_.KeepAliveTimeoutSeconds);
+    http_->set_keep_alive_max_count(static_cast<std::size_t>(options_.KeepAliveMaxRequests));
     // Answers are small and go out in pieces; without this each waits out the client's delayed ACK.
     http_->set_tcp_nodelay(true);
+    // Only the listening socket comes through here; it is kept to lengthen its queue once bound.
+    http_->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listenSocket_ = socket;
+    });
 
     http_->Post(R"(/functions/([^/]+))",
                 [this](const httplib::Request& request, httplib::Response& response) {

@@ -32,8 +32,15 @@ struct ServerOptions {
     int ReadTimeoutSeconds = 10;
     int WriteTimeoutSeconds = 10;
     int KeepAliveTimeoutSeconds = 5;
-    // Each open connection holds a thread while it is kept alive, so the pool is sized for many.
-    int Threads = 64;
+    // Requests one kept-alive connection may carry before the server closes it; cpp-httplib's own 5
+    // would make a busy client reconnect every few syncs.
+    int KeepAliveMaxRequests = 1000;
+    // Each open connection holds a thread while it is kept alive, and a connection beyond the pool
+    // waits for a free thread, so the pool is sized for a few hundred clients at once.
+    int Threads = 256;
+    // Connections the system holds for the server before it accepts them; cpp-httplib's own 5 makes a
+    // burst of new clients overflow the queue and wait out the retransmission of their handshake.
+    int ListenBacklog = 1024;
     RateLimit EpisodeLimit{30.0, 1.0};
     RateLimit SyncLimit{10.0, 0.5};
     JsonLog::Sink LogSink;
@@ -70,6 +77,7 @@ private:
     std::unique_ptr<FunctionsEndpoint> functions_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
+    int listenSocket_ = -1;
     int port_ = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "backend/backend_server.h"
 #include "backend/listen_address.h"
+#include "backend/postgres_storage.h"
 #include "backend/sqlite_storage.h"
 
 #ifndef BRASSMOOR_CONTENT_DIR
@@ -42,10 +43,19 @@ int main(int argc, char** argv) {
     std::filesystem::path currencyRates = content / "currency_rates.json";
     std::filesystem::path tlsCert;
     std::filesystem::path tlsKey;
-    int threads = 64;
+    std::string database;
+    std::size_t databaseConnections = backend::PostgresStorage::DEFAULT_CONNECTIONS;
+    int threads = backend::ServerOptions{}.Threads;
     cli.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")
         ->capture_default_str();
     cli.add_option("--data-dir", dataDir, "directory of the storage, created when missing")
+        ->capture_default_str();
+    cli.add_option("--database", database,
+                   "postgresql://USER@HOST:PORT/DB to keep everything in PostgreSQL instead of --data-dir; "
+                   "the password comes from PGPASSFILE or ~/.pgpass, never from the URL");
+    cli.add_option("--database-connections", databaseConnections,
+                   "connections this process opens to PostgreSQL at most")
+        ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     cli.add_option("--remote-config", remoteConfig, "the operator's remote configuration (a JSON object)")
         ->capture_default_str();
@@ -53,7 +63,7 @@ int main(int argc, char** argv) {
     cli.add_option("--tls-cert", tlsCert, "PEM certificate; with --tls-key serves HTTPS");
     cli.add_option("--tls-key", tlsKey, "PEM private key of the certificate");
     cli.add_option("--threads", threads, "worker threads, one per open connection")
-        ->check(CLI::Range(1, 1024))
+        ->check(CLI::Range(1, 4096))
         ->capture_default_str();
     try {
         cli.parse(argc, argv);
@@ -82,6 +92,10 @@ int main(int argc, char** argv) {
             address->ToString().c_str());
         return USAGE_ERROR;
     }
+    if (!database.empty() && !backend::PostgresStorage::CheckUrl(database, why)) {
+        std::fprintf(stderr, "brassmoor-backend: --database: %s\n", why.c_str());
+        return USAGE_ERROR;
+    }
 
     // The signals wait for the main thread alone: blocked here, before any thread starts, every thread
     // inherits the mask and only sigwait below receives them.
@@ -95,7 +109,10 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<backend::Storage> storage;
     try {
-        storage = backend::SqliteStorage::OpenInDirectory(dataDir);
+        if (database.empty())
+            storage = backend::SqliteStorage::OpenInDirectory(dataDir);
+        else
+            storage = std::make_unique<backend::PostgresStorage>(database, databaseConnections);
     } catch (const backend::StorageError& error) {
         std::fprintf(stderr, "brassmoor-backend: %s\n", error.what());
         return 1;

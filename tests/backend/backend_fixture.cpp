@@ -1,11 +1,37 @@
 #include "backend_fixture.h"
 
+#include <atomic>
 #include <cstdlib>
 
+#include "backend/postgres_storage.h"
 #include "backend/secure_token.h"
 #include "backend/sqlite_storage.h"
 
 namespace test {
+
+std::string StorageName(const ::testing::TestParamInfo<StorageKind>& info) {
+    return info.param == StorageKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
+namespace {
+
+std::mutex postgresMutex;
+std::unique_ptr<ThrowawayPostgres> postgres;
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
+
+}  // namespace
+
+ThrowawayPostgres& PostgresEnvironment::Server() {
+    std::lock_guard lock(postgresMutex);
+    if (!postgres) postgres = std::make_unique<ThrowawayPostgres>();
+    return *postgres;
+}
+
+void PostgresEnvironment::TearDown() {
+    std::lock_guard lock(postgresMutex);
+    postgres.reset();
+}
 
 TemporaryDir::TemporaryDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brassmoor-backend-XXXXXX").string();
@@ -33,9 +59,29 @@ backend::ServerOptions BackendTest::DefaultOptions() {
     return options;
 }
 
+void BackendTest::SetUp() {
+    if (Kind() == StorageKind::Postgres && !PostgresEnvironment::Server().Running())
+        GTEST_SKIP() << PostgresEnvironment::Server().Why();
+    Start(DefaultOptions());
+}
+
+const std::string& BackendTest::DatabaseUrl() {
+    if (databaseUrl_.empty()) {
+        static std::atomic<int> made = 0;
+        databaseUrl_ = PostgresEnvironment::Server().CreateDatabase("test_" + std::to_string(++made));
+        EXPECT_FALSE(databaseUrl_.empty()) << "cannot create a database";
+    }
+    return databaseUrl_;
+}
+
+std::unique_ptr<backend::Storage> BackendTest::OpenStorage() {
+    if (Kind() == StorageKind::Postgres) return std::make_unique<backend::PostgresStorage>(DatabaseUrl(), 8);
+    return backend::SqliteStorage::OpenInDirectory(dataDir_.Path() / "data");
+}
+
 void BackendTest::Start(backend::ServerOptions options) {
     Stop();
-    StartWith(std::move(options), backend::SqliteStorage::OpenInDirectory(dataDir_.Path() / "data"));
+    StartWith(std::move(options), OpenStorage());
 }
 
 void BackendTest::StartWith(backend::ServerOptions options, std::unique_ptr<backend::Storage> storage) {

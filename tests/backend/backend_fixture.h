@@ -13,8 +13,21 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/backend_server.h"
+#include "throwaway_postgres.h"
 
 namespace test {
+
+enum class StorageKind { Sqlite, Postgres };
+// "Sqlite" or "Postgres", for the names of parameterised tests.
+std::string StorageName(const ::testing::TestParamInfo<StorageKind>& info);
+
+// The test binary's one PostgreSQL server: started when a test first asks for it, so a run of SQLite
+// tests alone never waits for it, and stopped when the binary's tests end.
+class PostgresEnvironment : public ::testing::Environment {
+public:
+    static ThrowawayPostgres& Server();
+    void TearDown() override;
+};
 
 // A directory of its own under the system's temporary directory, removed with everything in it.
 class TemporaryDir {
@@ -35,12 +48,19 @@ struct Reply {
     std::string Text;
 };
 
-// A backend on a free loopback port over a fresh data directory, driven through httplib::Client. The
-// log lines it writes are kept for the tests to read.
+// A backend on a free loopback port over a fresh storage (a data directory, or a database of the test's
+// own), driven through httplib::Client. The log lines it writes are kept for the tests to read. A test
+// on PostgreSQL is skipped where the server's programs are missing.
 class BackendTest : public ::testing::Test {
 protected:
-    void SetUp() override { Start(DefaultOptions()); }
+    void SetUp() override;
     void TearDown() override { Stop(); }
+
+    virtual StorageKind Kind() const { return StorageKind::Sqlite; }
+    // The test's own storage, the same one on every call: its SQLite file, or its PostgreSQL database.
+    std::unique_ptr<backend::Storage> OpenStorage();
+    // The test's PostgreSQL database, made at the first call.
+    const std::string& DatabaseUrl();
 
     // The shipped rates and configuration, generous limits, logs captured.
     backend::ServerOptions DefaultOptions();
@@ -70,8 +90,20 @@ protected:
     std::unique_ptr<backend::BackendServer> server_;
 
 private:
+    std::string databaseUrl_;
     std::mutex logMutex_;
     std::vector<std::string> log_;
 };
 
+// A BackendTest run once on each storage.
+class StorageTest : public BackendTest, public ::testing::WithParamInterface<StorageKind> {
+protected:
+    StorageKind Kind() const override { return GetParam(); }
+};
+
 }  // namespace test
+
+#define BACKEND_ON_EVERY_STORAGE(suite)                                                                 \
+    INSTANTIATE_TEST_SUITE_P(On, suite,                                                                 \
+                             ::testing::Values(test::StorageKind::Sqlite, test::StorageKind::Postgres), \
+                             test::StorageName)

@@ -5,10 +5,11 @@
 
 namespace {
 
-class FunctionsEndpointTest : public test::BackendTest {
+class FunctionsEndpointTest : public test::StorageTest {
 protected:
     void SetUp() override {
-        test::BackendTest::SetUp();
+        test::StorageTest::SetUp();
+        if (IsSkipped()) return;
         account_ = NewAccount();
         // Something stored, so that a faulty refusal has something to overwrite.
         const test::Reply first = Call("syncData", Payload(), account_.Token);
@@ -37,7 +38,7 @@ protected:
     backend::SyncRecord stored_;
 };
 
-TEST_F(FunctionsEndpointTest, AnAnswerIsTheJsonTextOfTheRecordUnderResult) {
+TEST_P(FunctionsEndpointTest, AnAnswerIsTheJsonTextOfTheRecordUnderResult) {
     nlohmann::json payload = Payload();
     payload["syncVersion"] = stored_.Version + 1;
     const test::Reply reply = Call("syncData", payload, account_.Token);
@@ -49,7 +50,7 @@ TEST_F(FunctionsEndpointTest, AnAnswerIsTheJsonTextOfTheRecordUnderResult) {
     EXPECT_NEAR(record["serverTime"].get<double>(), static_cast<double>(std::time(nullptr)), 5.0);
 }
 
-TEST_F(FunctionsEndpointTest, OnlyTheTokensOwnAccountMayCall) {
+TEST_P(FunctionsEndpointTest, OnlyTheTokensOwnAccountMayCall) {
     const std::string body = nlohmann::json{{"data", Payload()}}.dump();
     ExpectRefused(Post("/functions/syncData", body), 401, "UNAUTHENTICATED");
     ExpectRefused(Post("/functions/syncData", body, std::string(64, 'a')), 401, "UNAUTHENTICATED");
@@ -65,7 +66,7 @@ TEST_F(FunctionsEndpointTest, OnlyTheTokensOwnAccountMayCall) {
     ExpectRefused(Call("syncData", Payload(), other.Token), 403, "PERMISSION_DENIED");
 }
 
-TEST_F(FunctionsEndpointTest, EveryMalformedRequestIsRefusedAndChangesNothing) {
+TEST_P(FunctionsEndpointTest, EveryMalformedRequestIsRefusedAndChangesNothing) {
     auto with = [this](const char* member, nlohmann::json value) {
         nlohmann::json payload = Payload();
         payload[member] = std::move(value);
@@ -108,7 +109,7 @@ TEST_F(FunctionsEndpointTest, EveryMalformedRequestIsRefusedAndChangesNothing) {
     }
 }
 
-TEST_F(FunctionsEndpointTest, ACopyOfExactlyTheCapIsTakenWhole) {
+TEST_P(FunctionsEndpointTest, ACopyOfExactlyTheCapIsTakenWhole) {
     const std::string head = R"({"pad":")";
     const std::string userData =
         head + std::string(backend::MAX_USER_DATA_BYTES - head.size() - 2, 'x') + "\"}";
@@ -121,7 +122,7 @@ TEST_F(FunctionsEndpointTest, ACopyOfExactlyTheCapIsTakenWhole) {
     EXPECT_EQ(Storage().FindSyncRecord(account_.Id)->UserData, userData);
 }
 
-TEST_F(FunctionsEndpointTest, UnknownFunctionsWrongMethodsAndOversizeBodiesAreRefused) {
+TEST_P(FunctionsEndpointTest, UnknownFunctionsWrongMethodsAndOversizeBodiesAreRefused) {
     ExpectRefused(Call("deleteEverything", Payload(), account_.Token), 404, "NOT_FOUND");
     ExpectRefused(Post("/functions/", "{}", account_.Token), 404, "NOT_FOUND");
 
@@ -136,7 +137,7 @@ TEST_F(FunctionsEndpointTest, UnknownFunctionsWrongMethodsAndOversizeBodiesAreRe
     ExpectRefused(Post("/functions/syncData", oversize, account_.Token), 413, "INVALID_ARGUMENT");
 }
 
-TEST_F(FunctionsEndpointTest, SyncsAreLimitedPerAccount) {
+TEST_P(FunctionsEndpointTest, SyncsAreLimitedPerAccount) {
     backend::ServerOptions options = DefaultOptions();
     options.SyncLimit = {3.0, 0.001};
     Start(options);
@@ -152,7 +153,7 @@ TEST_F(FunctionsEndpointTest, SyncsAreLimitedPerAccount) {
     EXPECT_EQ(Call("syncData", payload, other.Token).Status, 200) << "another account has its own allowance";
 }
 
-TEST_F(FunctionsEndpointTest, TokensAndPlayersCopiesNeverReachTheLog) {
+TEST_P(FunctionsEndpointTest, TokensAndPlayersCopiesNeverReachTheLog) {
     const std::string secretData = R"({"Nickname":"secret-nickname-4711"})";
     nlohmann::json payload = Payload();
     payload["userData"] = secretData;
@@ -171,5 +172,7 @@ TEST_F(FunctionsEndpointTest, TokensAndPlayersCopiesNeverReachTheLog) {
         EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
     }
 }
+
+BACKEND_ON_EVERY_STORAGE(FunctionsEndpointTest);
 
 }  // namespace

@@ -11,6 +11,8 @@
 namespace {
 
 using PlainEndpointsTest = test::BackendTest;
+// What the storage keeps or answers, on each storage.
+using StoringEndpointsTest = test::StorageTest;
 
 nlohmann::json Report(const std::string& episode) {
     return {{"episodeId", episode},
@@ -20,7 +22,7 @@ nlohmann::json Report(const std::string& episode) {
             {"remoteConfigVersion", "7"}};
 }
 
-TEST_F(PlainEndpointsTest, AnEpisodeReportIsStoredAsSent) {
+TEST_P(StoringEndpointsTest, AnEpisodeReportIsStoredAsSent) {
     const test::Reply reply = Post("/updateEpisode", Report("3").dump());
     ASSERT_EQ(reply.Status, 200) << reply.Text;
     EXPECT_EQ(reply.Body["success"], true);
@@ -36,7 +38,7 @@ TEST_F(PlainEndpointsTest, AnEpisodeReportIsStoredAsSent) {
     EXPECT_NEAR(static_cast<double>(reports[0].ReceivedAt), static_cast<double>(std::time(nullptr)), 5.0);
 }
 
-TEST_F(PlainEndpointsTest, AMalformedEpisodeReportIsRefusedAndNotStored) {
+TEST_P(StoringEndpointsTest, AMalformedEpisodeReportIsRefusedAndNotStored) {
     nlohmann::json numberId = Report("3");
     numberId["episodeId"] = 3;
     nlohmann::json missing = Report("3");
@@ -53,7 +55,7 @@ TEST_F(PlainEndpointsTest, AMalformedEpisodeReportIsRefusedAndNotStored) {
     EXPECT_TRUE(Storage().RecentEpisodeReports(10).empty());
 }
 
-TEST_F(PlainEndpointsTest, EpisodeReportsAreLimitedPerClientAddress) {
+TEST_P(StoringEndpointsTest, EpisodeReportsAreLimitedPerClientAddress) {
     backend::ServerOptions options = DefaultOptions();
     options.EpisodeLimit = {2.0, 0.001};
     Start(options);
@@ -171,7 +173,7 @@ TEST_F(PlainEndpointsTest, WithoutAnyGoodConfigurationTheEndpointSaysSo) {
     EXPECT_EQ(reply.Body.value("success", true), false);
 }
 
-TEST_F(PlainEndpointsTest, HealthAnswersWhileTheStorageDoesAndUnknownPathsAre404) {
+TEST_P(StoringEndpointsTest, HealthAnswersWhileTheStorageDoesAndUnknownPathsAre404) {
     const test::Reply health = Get("/health");
     EXPECT_EQ(health.Status, 200);
     EXPECT_EQ(health.Body["status"], "ok");
@@ -179,5 +181,7 @@ TEST_F(PlainEndpointsTest, HealthAnswersWhileTheStorageDoesAndUnknownPathsAre404
     EXPECT_EQ(missing.Status, 404);
     EXPECT_TRUE(missing.Body.is_object()) << missing.Text;
 }
+
+BACKEND_ON_EVERY_STORAGE(StoringEndpointsTest);
 
 }  // namespace

@@ -15,10 +15,11 @@ struct Device {
     int SyncVersion = 1;  // a fresh player record's
 };
 
-class SyncDataTest : public test::BackendTest {
+class SyncDataTest : public test::StorageTest {
 protected:
     void SetUp() override {
-        test::BackendTest::SetUp();
+        test::StorageTest::SetUp();
+        if (IsSkipped()) return;
         account_ = NewAccount();
     }
 
@@ -46,7 +47,7 @@ protected:
     Account account_;
 };
 
-TEST_F(SyncDataTest, FirstSyncStoresTheCopyAndLaterSyncsOfTheSameDeviceAreAccepted) {
+TEST_P(SyncDataTest, FirstSyncStoresTheCopyAndLaterSyncsOfTheSameDeviceAreAccepted) {
     Device a{R"({"Gem":1})"};
     nlohmann::json record = Sync(a);
     EXPECT_EQ(record["responseCode"], 200);
@@ -67,7 +68,7 @@ TEST_F(SyncDataTest, FirstSyncStoresTheCopyAndLaterSyncsOfTheSameDeviceAreAccept
     }
 }
 
-TEST_F(SyncDataTest, AFreshInstallNeverOverwritesACopyItHasNotSeen) {
+TEST_P(SyncDataTest, AFreshInstallNeverOverwritesACopyItHasNotSeen) {
     // Whatever version the first device starts from, a fresh record's first sync meets a conflict.
     for (int firstHeld : {-1, 0, 1, 5}) {
         SCOPED_TRACE(firstHeld);
@@ -81,7 +82,7 @@ TEST_F(SyncDataTest, AFreshInstallNeverOverwritesACopyItHasNotSeen) {
     }
 }
 
-TEST_F(SyncDataTest, ADeviceThatMissedAnotherDevicesSyncGetsTheCloudCopy) {
+TEST_P(SyncDataTest, ADeviceThatMissedAnotherDevicesSyncGetsTheCloudCopy) {
     Device a{R"({"Gem":10})"};
     Device b{R"({"Gem":99})"};
     ASSERT_EQ(Sync(a)["responseCode"], 200);
@@ -109,7 +110,7 @@ TEST_F(SyncDataTest, ADeviceThatMissedAnotherDevicesSyncGetsTheCloudCopy) {
     EXPECT_EQ(Sync(a)["responseCode"], 200);
 }
 
-TEST_F(SyncDataTest, AnOverrideStoresTheDevicesCopyAndPutsEveryOtherDeviceBehind) {
+TEST_P(SyncDataTest, AnOverrideStoresTheDevicesCopyAndPutsEveryOtherDeviceBehind) {
     Device a{R"({"Gem":1})"};
     Device b{R"({"Gem":2})"};
     ASSERT_EQ(Sync(a)["responseCode"], 200);
@@ -128,7 +129,7 @@ TEST_F(SyncDataTest, AnOverrideStoresTheDevicesCopyAndPutsEveryOtherDeviceBehind
     EXPECT_EQ(Stored()->UserData, b.UserData);
 }
 
-TEST_F(SyncDataTest, StaleAndAheadVersionsGetTheCloudCopyAndChangeNothing) {
+TEST_P(SyncDataTest, StaleAndAheadVersionsGetTheCloudCopyAndChangeNothing) {
     Device a{R"({"Gem":1})"};
     ASSERT_EQ(Sync(a)["responseCode"], 200);
     ASSERT_EQ(Sync(a)["responseCode"], 200);
@@ -144,7 +145,7 @@ TEST_F(SyncDataTest, StaleAndAheadVersionsGetTheCloudCopyAndChangeNothing) {
     }
 }
 
-TEST_F(SyncDataTest, ARepeatedSyncWhoseAnswerWasLostIsAcceptedWithoutAConflict) {
+TEST_P(SyncDataTest, ARepeatedSyncWhoseAnswerWasLostIsAcceptedWithoutAConflict) {
     Device a{R"({"Gem":5})"};
     ASSERT_EQ(Sync(a)["responseCode"], 200);
     Device lostAnswer = a;
@@ -162,7 +163,7 @@ TEST_F(SyncDataTest, ARepeatedSyncWhoseAnswerWasLostIsAcceptedWithoutAConflict) 
     EXPECT_EQ(Sync(changed)["responseCode"], 201);
 }
 
-TEST_F(SyncDataTest, OfDevicesSyncingTheSameVersionAtOnceExactlyOneIsAccepted) {
+TEST_P(SyncDataTest, OfDevicesSyncingTheSameVersionAtOnceExactlyOneIsAccepted) {
     Device a{R"({"Gem":1})"};
     ASSERT_EQ(Sync(a)["responseCode"], 200);
     constexpr int DEVICES = 8;
@@ -181,5 +182,7 @@ TEST_F(SyncDataTest, OfDevicesSyncingTheSameVersionAtOnceExactlyOneIsAccepted) {
     EXPECT_EQ(conflicts, DEVICES - 1);
     EXPECT_EQ(Stored()->Version, a.SyncVersion + 1);
 }
+
+BACKEND_ON_EVERY_STORAGE(SyncDataTest);
 
 }  // namespace
