@@ -3,12 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "backend/backend_server.h"
+#include "backend/default_data_dir.h"
 #include "backend/listen_address.h"
 #include "backend/postgres_storage.h"
 #include "backend/sqlite_storage.h"
@@ -21,15 +21,6 @@ namespace {
 
 constexpr int USAGE_ERROR = 2;
 
-// Where the backend keeps its storage unless told: beside the game's data, under its own name.
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "brassmoor-backend";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "brassmoor-backend";
-    return std::filesystem::current_path() / "brassmoor-backend-data";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +28,7 @@ int main(int argc, char** argv) {
         "brassmoor-backend: callable functions, sync, episode reports, time, currency and remote "
         "configuration over HTTP."};
     std::string listen = "127.0.0.1:8080";
-    std::filesystem::path dataDir = DefaultDataDir();
+    std::filesystem::path dataDir = backend::DefaultDataDir();
     const std::filesystem::path content = std::filesystem::path(BRASSMOOR_CONTENT_DIR) / "backend";
     std::filesystem::path remoteConfig = content / "remote_config.json";
     std::filesystem::path currencyRates = content / "currency_rates.json";

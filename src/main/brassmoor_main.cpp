@@ -13,6 +13,7 @@
 #include "app/game_app.h"
 #include "app/quit_signal.h"
 #include "app/save_inspector.h"
+#include "backend/default_data_dir.h"
 #include "battle/difficulity.h"
 #include "engine/log.h"
 #include "main/embedded_backend.h"
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<game::EmbeddedBackend> embedded;
     if (!offline && backendUrl.empty()) {
         const std::filesystem::path storage =
-            freshPlayer ? freshPlayer->path / "backend" : game::EmbeddedBackend::DefaultStorageDir();
+            freshPlayer ? freshPlayer->path / "backend" : backend::DefaultDataDir();
         std::string why;
         embedded = game::EmbeddedBackend::Start(storage, contentDir, why);
         if (embedded) {

@@ -1,6 +1,5 @@
 #include "main/embedded_backend.h"
 
-#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -9,14 +8,6 @@
 #include "engine/log.h"
 
 namespace game {
-
-std::filesystem::path EmbeddedBackend::DefaultStorageDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "brassmoor-backend";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "brassmoor-backend";
-    return std::filesystem::current_path() / "brassmoor-backend-data";
-}
 
 EmbeddedBackend::EmbeddedBackend(std::unique_ptr<backend::BackendServer> server)
     : server_(std::move(server)) {}

@@ -16,10 +16,6 @@ namespace game {
 // two devices of one cloud.
 class EmbeddedBackend {
 public:
-    // $XDG_DATA_HOME/brassmoor-backend, else ~/.local/share/brassmoor-backend: where a backend started
-    // on its own keeps its data too.
-    static std::filesystem::path DefaultStorageDir();
-
     // Starts it over the storage in `storageDir`, serving the remote configuration and currency rates
     // shipped in contentDir/backend. Nothing when it cannot start; `why` says what went wrong.
     static std::unique_ptr<EmbeddedBackend> Start(const std::filesystem::path& storageDir,
