@@ -33,10 +33,6 @@ double StrengthOf(const User& user, const GameResources& resources) {
     return ArmyStrength(multipliers);
 }
 
-const char* CategoryName(WorkshopCategory category) {
-    return ToString(category);
-}
-
 // ---- workshop ----
 
 struct WorkshopChoice {
@@ -94,7 +90,7 @@ std::string MetaPurchase::Button() const {
         case Kind::WorkshopLevel:
             return "WorkshopUpgradeButton_" + Name;
         case Kind::WorkshopGroup:
-            return std::string("WorkshopUnlockButton_") + CategoryName(Category);
+            return std::string("WorkshopUnlockButton_") + ToString(Category);
         case Kind::PlaceCard:
         case Kind::TakeOutCard:
             // A press on a collection card puts it into the first empty slot, or takes it out of its slot.

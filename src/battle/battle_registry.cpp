@@ -77,26 +77,20 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
     registry->NotificationController = devices.NotificationController;
     registry->CountryFlagController = devices.CountryFlagController;
 
-    engine::GameObject* popupCanvas = CreateCanvas(engine, "PopupController", POPUP_CANVAS_ORDER, root);
-    auto* popups = popupCanvas->AddComponentWith<PWPopupController>([&](PWPopupController& p) {
-        p.PopupCanvas = popupCanvas;
-        p.DarkImage = CreateFullScreenImage(engine, "PopupDarkImage", popupCanvas, {0.0f, 0.0f, 0.0f, 0.0f});
-        p.DarkImage->Object().AddComponent<engine::UiButton>();
-        p.DarkImage->Object().SetActive(false);
-        p.EndGamePopup = EndGamePopup::Template();
-        p.ResumePopup = ResumePopup::Template();
-        p.EpisodePopup = EpisodePopup::Template();
-        p.TierPopup = TierPopup::Template();
-        p.UnitPopup = UnitPopup::Template();
-        p.UnlockBallPopup = UnlockUnitPopup::Template();
-        p.NewCardPopup = NewCardPopup::Template();
-        p.CardInfoPopup = CardInfoPopup::Template();
-        p.CardHelpPopup = CardHelpPopup::Template();
-        p.WorkshopInformationPopup = WorkshopInformationPopup::Template();
-        p.WorkshopHelpPopup = WorkshopHelpPopup::Template();
-        p.CloudSaveFoundPopup = CloudSaveFoundPopup::Template();
-    });
-    registry->PopupController = popups;
+    PWPopupController& popups = *PWPopupController::Create(*root, POPUP_CANVAS_ORDER);
+    popups.EndGamePopup = EndGamePopup::Template();
+    popups.ResumePopup = ResumePopup::Template();
+    popups.EpisodePopup = EpisodePopup::Template();
+    popups.TierPopup = TierPopup::Template();
+    popups.UnitPopup = UnitPopup::Template();
+    popups.UnlockBallPopup = UnlockUnitPopup::Template();
+    popups.NewCardPopup = NewCardPopup::Template();
+    popups.CardInfoPopup = CardInfoPopup::Template();
+    popups.CardHelpPopup = CardHelpPopup::Template();
+    popups.WorkshopInformationPopup = WorkshopInformationPopup::Template();
+    popups.WorkshopHelpPopup = WorkshopHelpPopup::Template();
+    popups.CloudSaveFoundPopup = CloudSaveFoundPopup::Template();
+    registry->PopupController = &popups;
 
     // The online clients talk to the backend the launch names; without one every request fails at once.
     const std::string& backendUrl = LaunchOptions::Current().backendUrl;

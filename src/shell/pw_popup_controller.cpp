@@ -2,10 +2,31 @@
 
 #include <utility>
 
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 #include "shell/episode_outcome.h"
 
 namespace game {
+
+PWPopupController* PWPopupController::Create(engine::GameObject& parent, int sortingOrder) {
+    engine::Engine& engine = parent.Owner();
+    engine::GameObject* canvas = engine.CreateObject("PopupController", &parent);
+    canvas->AddComponent<engine::UiCanvas>()->SortingOrder = sortingOrder;
+    canvas->AddComponent<engine::UiRect>()->StretchToParent();
+    return canvas->AddComponentWith<PWPopupController>([&](PWPopupController& popups) {
+        popups.PopupCanvas = canvas;
+        engine::GameObject* dark = engine.CreateObject("PopupDarkImage", canvas);
+        dark->AddComponent<engine::UiRect>()->StretchToParent();
+        popups.DarkImage = dark->AddComponent<engine::UiImage>();
+        popups.DarkImage->Color = {0.0f, 0.0f, 0.0f, 0.0f};
+        dark->AddComponent<engine::UiButton>();
+        dark->SetActive(false);
+    });
+}
 
 void PWPopupController::ShowPopup(const engine::Prefab& popupTemplate, std::function<void()> onComplete) {
     Open(popupTemplate, std::move(onComplete));

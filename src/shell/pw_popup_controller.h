@@ -42,6 +42,10 @@ public:
     engine::Prefab BundlePopup;
     engine::Prefab BadgePopup;
 
+    // The controller on a canvas of its own under `parent`, drawn at `sortingOrder`, with its dark overlay
+    // (transparent and hidden until a popup opens). The templates are the caller's to set.
+    static PWPopupController* Create(engine::GameObject& parent, int sortingOrder);
+
     // Any popup that needs nothing written into it before Init.
     void ShowPopup(const engine::Prefab& popupTemplate, std::function<void()> onComplete = {});
 

@@ -80,20 +80,9 @@ protected:
         registry->AnalyticsController =
             engine->CreateObject("AnalyticsController", root)->AddComponent<game::AnalyticsController>();
 
-        engine::GameObject* canvas = engine->CreateObject("PopupController", root);
-        canvas->AddComponent<engine::UiCanvas>()->SortingOrder = 100;
-        canvas->AddComponent<engine::UiRect>()->StretchToParent();
-        registry->PopupController =
-            canvas->AddComponentWith<game::PWPopupController>([&](game::PWPopupController& p) {
-                p.PopupCanvas = canvas;
-                engine::GameObject* dark = engine->CreateObject("PopupDarkImage", canvas);
-                dark->AddComponent<engine::UiRect>()->StretchToParent();
-                p.DarkImage = dark->AddComponent<engine::UiImage>();
-                p.DarkImage->Color = {0.0f, 0.0f, 0.0f, 0.0f};
-                dark->AddComponent<engine::UiButton>();
-                dark->SetActive(false);
-                p.CloudSaveFoundPopup = game::CloudSaveFoundPopup::Template();
-            });
+        registry->PopupController = game::PWPopupController::Create(*root, 100);
+        registry->PopupController->CloudSaveFoundPopup = game::CloudSaveFoundPopup::Template();
+        engine::GameObject* canvas = registry->PopupController->PopupCanvas;
         engine::GameObject* loading = engine->CreateObject("SceneLoadingController", canvas);
         registry->SceneLoadingController =
             loading->AddComponentWith<game::SceneLoadingController>([&](game::SceneLoadingController& s) {

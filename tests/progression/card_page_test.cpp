@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_save.h"

@@ -9,9 +9,7 @@
 #include "economy/economy_controller.h"
 #include "economy/game_resources.h"
 #include "engine/engine.h"
-#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_canvas.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
@@ -42,17 +40,7 @@ protected:
             << error;
         ASSERT_TRUE(registry->GameResources->SetCatalogue(catalogue, error)) << error;
 
-        engine::GameObject* popupCanvas = Canvas("PopupController", 100, root);
-        registry->PopupController =
-            popupCanvas->AddComponentWith<game::PWPopupController>([&](game::PWPopupController& p) {
-                p.PopupCanvas = popupCanvas;
-                engine::GameObject* dark = engine->CreateObject("PopupDarkImage", popupCanvas);
-                dark->AddComponent<engine::UiRect>()->StretchToParent();
-                p.DarkImage = dark->AddComponent<engine::UiImage>();
-                p.DarkImage->Color = {0.0f, 0.0f, 0.0f, 0.0f};
-                dark->AddComponent<engine::UiButton>();
-                dark->SetActive(false);
-            });
+        registry->PopupController = game::PWPopupController::Create(*root, 100);
         User().InitUser();
         menuCanvas = Canvas("MenuCanvas", 0, nullptr);
         page = engine->CreateObject("Page", menuCanvas);
