@@ -17,6 +17,7 @@
 #include "engine/crash_log.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "platform/auth_session.h"
 #include "platform/build_secrets.h"
 #include "platform/http_client.h"
 #include "platform/http_config_source.h"
@@ -48,6 +49,7 @@ GameApp::GameApp(LaunchOptions options) {
 GameApp::~GameApp() {
     sceneChangeStarted_.Unsubscribe();
     sceneChanged_.Unsubscribe();
+    platform::AuthSession::Instance().Detach();
     engine_.reset();
 }
 
@@ -85,6 +87,13 @@ bool GameApp::Boot() {
         platform::RemoteConfig::Instance().SetSource(
             std::make_unique<platform::FileConfigSource>(options.dataDir / "remote_config.json"));
     }
+
+    // An account's session outlives the run through its refresh token, never its password.
+    platform::AuthSession::Instance().Configure(&engine_->Service<platform::HttpClient>(), &engine_->Dispatcher(),
+                                                options.backendUrl,
+                                                options.dataDir.empty() ? std::filesystem::path()
+                                                                        : options.dataDir / SESSION_FILE);
+    platform::AuthSession::Instance().Restore();
 
     engine::GameObject* watch = engine_->CreateObject("QuitSignalWatch");
     engine_->DontDestroyOnLoad(watch);

@@ -12,6 +12,9 @@ namespace game {
 // (window or headless loop) drives its frames.
 class GameApp {
 public:
+    // In the data directory: the signed-in account and its refresh token, readable by the player only.
+    static constexpr const char* SESSION_FILE = "session.json";
+
     explicit GameApp(LaunchOptions options);
     ~GameApp();
     GameApp(const GameApp&) = delete;

@@ -18,20 +18,19 @@ CallableResult Faulted(std::string code, std::string message) {
 void CallableFunctions::Call(const std::string& name, const nlohmann::ordered_json& data,
                              std::function<void(CallableResult)> done, double connectTimeoutSeconds,
                              double timeoutSeconds) {
-    const std::optional<AuthUser> user = AuthSession::Instance().CurrentUser();
-    if (!user) {
+    AuthSession& session = AuthSession::Instance();
+    if (!session.HasUser()) {
         if (done) done(Faulted("UNAUTHENTICATED", "no account is signed in"));
         return;
     }
     HttpRequest request;
     request.Method = "POST";
     request.Url = JoinUrl(baseUrl_, std::string(FUNCTIONS_PATH) + name);
-    request.Headers = {{"Content-Type", "application/json; charset=UTF-8"},
-                       {"Authorization", "Bearer " + user->Token}};
+    request.Headers = {{"Content-Type", "application/json; charset=UTF-8"}};
     request.Body = nlohmann::ordered_json{{"data", data}}.dump();
     request.ConnectTimeoutSeconds = connectTimeoutSeconds;
     request.TimeoutSeconds = timeoutSeconds;
-    http_.Send(std::move(request), [done = std::move(done)](HttpResponse response) {
+    session.SendAuthorized(http_, std::move(request), [done = std::move(done)](HttpResponse response) {
         if (done) done(ReadAnswer(response));
     });
 }

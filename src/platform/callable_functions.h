@@ -27,7 +27,7 @@ struct CallableResult {
 };
 
 // Named backend functions over HTTP: POST <base>/functions/NAME with {"data": {...}} and the signed-in
-// account's bearer token; the answer is {"result": "<JSON text>"} with status 200, or
+// account's access token (the authentication service refreshes it as needed); the answer is {"result": "<JSON text>"} with status 200, or
 // {"error": {"status", "message"}} with an error status.
 class CallableFunctions {
 public:

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/auth_session.h"
 
 namespace online_test {
 
@@ -32,6 +35,12 @@ inline int ClosedPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+// Takes up a session whose access token never runs out, for tests that bring their own account.
+inline void SignInAs(const std::string& accountId, const std::string& accessToken, const std::string& email) {
+    platform::AuthSession::Instance().Adopt({accountId, email},
+                                            {accessToken, std::numeric_limits<std::int64_t>::max(), ""});
 }
 
 inline std::string ClosedBaseUrl() {

@@ -209,7 +209,7 @@ TEST_F(CloudSaveFoundPopupTest, AFailedOverrideSaysSoAndCanBeTriedAgain) {
     Settle();
     EXPECT_EQ(backend.Calls("syncData").size(), sent);
 
-    platform::AuthSession::Instance().SignIn({BackendFixture::ACCOUNT_ID, BackendFixture::TOKEN, ""});
+    online_test::SignInAs(BackendFixture::ACCOUNT_ID, BackendFixture::TOKEN, "");
     backend.AnswerWith("syncData", {});
     ASSERT_TRUE(Press("OverrideButton"));
     Settle();

@@ -84,7 +84,7 @@ TEST_F(FunctionsControllerTest, NothingIsSentWhenNobodyIsSignedIn) {
     for (const Case c : {Case{"signed out", false, false}, Case{"analytics not told", true, false},
                          Case{"session gone", false, true}}) {
         if (c.sessionUser) {
-            platform::AuthSession::Instance().SignIn({BackendFixture::ACCOUNT_ID, BackendFixture::TOKEN, ""});
+            online_test::SignInAs(BackendFixture::ACCOUNT_ID, BackendFixture::TOKEN, "");
         } else {
             platform::AuthSession::Instance().SignOut();
         }
@@ -100,7 +100,7 @@ TEST_F(FunctionsControllerTest, SignOutClearsTheSignedInFlag) {
     ASSERT_TRUE(game::AnalyticsController::IsUserSignedIn);
     platform::AuthSession::Instance().SignOut();
     EXPECT_FALSE(game::AnalyticsController::IsUserSignedIn);
-    platform::AuthSession::Instance().SignIn({"other", "t", "rook@example.org"});
+    online_test::SignInAs("other", "t", "rook@example.org");
     EXPECT_TRUE(game::AnalyticsController::IsUserSignedIn);
     EXPECT_EQ(User().GetEmail(), "rook@example.org");
 }
@@ -298,7 +298,7 @@ TEST_F(FunctionsControllerTest, FailedSyncChangesNothing) {
         EXPECT_TRUE(log.Contains(c.logged)) << c.name;
     }
     // A token the backend does not know.
-    platform::AuthSession::Instance().SignIn({BackendFixture::ACCOUNT_ID, "stale-token", ""});
+    online_test::SignInAs(BackendFixture::ACCOUNT_ID, "stale-token", "");
     backend.AnswerWith("syncData", {});
     LogLines log;
     Functions().SyncRequest();

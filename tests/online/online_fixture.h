@@ -103,7 +103,7 @@ protected:
 
         User().InitUser();
         Network().Init();
-        platform::AuthSession::Instance().SignIn({BackendFixture::ACCOUNT_ID, BackendFixture::TOKEN, ""});
+        online_test::SignInAs(BackendFixture::ACCOUNT_ID, BackendFixture::TOKEN, "");
         // Available services with nothing to fetch: ServicesReady comes at the next frame.
         platform::RemoteConfig::Instance().SetSource(
             std::make_unique<platform::FileConfigSource>(BRASSMOOR_BINARY_DIR "/no-remote-config.json"));

@@ -55,7 +55,7 @@ protected:
         Functions().Init();
         accountId = server->GetStorage().CreateAccount();
         token = backend::IssueToken(server->GetStorage(), accountId);
-        platform::AuthSession::Instance().SignIn({accountId, token, ""});
+        online_test::SignInAs(accountId, token, "");
         Settle();
     }
     void TearDown() override {
