@@ -134,7 +134,13 @@ void SettingsPopup::OnWriteUsButtonClicked() {
 }
 
 void SettingsPopup::OnNicknameButtonClicked() {
-    CloseWithCallback();
+    // As with rate-us, opening the nickname popup closes this one with its callback, so the battle
+    // resumes exactly once; without the nickname popup the button only closes.
+    if (popupController && popupController->NicknamePopup.build) {
+        popupController->ShowPopup(popupController->NicknamePopup);
+    } else {
+        CloseWithCallback();
+    }
 }
 
 void SettingsPopup::OnEndRoundButtonClicked() {

@@ -15,9 +15,11 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "online/badge_popup.h"
 #include "online/cloud_save_found_popup.h"
 #include "online/functions_controller.h"
 #include "online/network_controller.h"
+#include "online/nickname_popup.h"
 #include "profile/user_controller.h"
 #include "progression/card_help_popup.h"
 #include "progression/card_info_popup.h"
@@ -90,6 +92,8 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
     popups.WorkshopInformationPopup = WorkshopInformationPopup::Template();
     popups.WorkshopHelpPopup = WorkshopHelpPopup::Template();
     popups.CloudSaveFoundPopup = CloudSaveFoundPopup::Template();
+    popups.NicknamePopup = NicknamePopup::Template();
+    popups.BadgePopup = BadgePopup::Template();
     registry->PopupController = &popups;
 
     // The online clients talk to the backend the launch names; without one every request fails at once.

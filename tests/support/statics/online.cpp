@@ -1,6 +1,7 @@
+#include "online/badge_element_ui.h"
 #include "support/game_statics.h"
 
 namespace {
-// The online layer keeps no statics of its own yet; its platform services reset with the platform's.
-const test::StaticsReset onlineStatics(8, [] {});
+// The online layer's platform services reset with the platform's.
+const test::StaticsReset onlineStatics(8, [] { game::BadgeElementUI::ResetStatics(); });
 }  // namespace
