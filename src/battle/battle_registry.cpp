@@ -16,6 +16,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "online/cloud_save_found_popup.h"
+#include "online/cloud_save_popup.h"
+#include "online/cloud_save_warning_popup.h"
 #include "online/functions_controller.h"
 #include "online/network_controller.h"
 #include "profile/user_controller.h"
@@ -90,6 +92,8 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
     popups.WorkshopInformationPopup = WorkshopInformationPopup::Template();
     popups.WorkshopHelpPopup = WorkshopHelpPopup::Template();
     popups.CloudSaveFoundPopup = CloudSaveFoundPopup::Template();
+    popups.CloudSavePopup = CloudSavePopup::Template();
+    popups.CloudSaveWarningPopup = CloudSaveWarningPopup::Template();
     registry->PopupController = &popups;
 
     // The online clients talk to the backend the launch names; without one every request fails at once.
