@@ -1,5 +1,6 @@
 #include "app/app_scenes.h"
 
+#include "app/game_settings.h"
 #include "app/loading_ui.h"
 #include "app/menu_scene.h"
 #include "app/menu_settings_popup.h"
@@ -13,7 +14,9 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "online/cloud_save_popup.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_template.h"
 #include "shell/pw_popup_controller.h"
 #include "shell/scene_names.h"
 
@@ -42,6 +45,10 @@ engine::GameObject* CreateControllerRegistry(engine::Engine& engine) {
     popups.RateUsPopup = RateUsPopup::Template();
     popups.SettingsPopup = SettingsPopup::Template();
     popups.MenuSettingsPopup = MenuSettingsPopup::Template();
+    // The terms page is an operator setting, which the online layer below the app cannot read.
+    popups.CloudSavePopup = TemplateWithValue<CloudSavePopup>(
+        popups.CloudSavePopup,
+        [](CloudSavePopup& popup) { popup.TermsOfServiceUrl = GameSettings::Get().TermsUrl; });
     return root;
 }
 

@@ -17,6 +17,8 @@
 #include "engine/ui/ui_rect.h"
 #include "online/badge_popup.h"
 #include "online/cloud_save_found_popup.h"
+#include "online/cloud_save_popup.h"
+#include "online/cloud_save_warning_popup.h"
 #include "online/functions_controller.h"
 #include "online/network_controller.h"
 #include "online/nickname_popup.h"
@@ -94,6 +96,8 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
     popups.CloudSaveFoundPopup = CloudSaveFoundPopup::Template();
     popups.NicknamePopup = NicknamePopup::Template();
     popups.BadgePopup = BadgePopup::Template();
+    popups.CloudSavePopup = CloudSavePopup::Template();
+    popups.CloudSaveWarningPopup = CloudSaveWarningPopup::Template();
     registry->PopupController = &popups;
 
     // The online clients talk to the backend the launch names; without one every request fails at once.

@@ -48,13 +48,21 @@ inline std::string ClosedBaseUrl() {
 }
 
 // A stand-in for the game's backend on a loopback port: the callable functions (with the sync rule),
-// the episode report, the time service and the currency conversion, answering as the backend does.
+// the accounts routes, the episode report, the time service and the currency conversion, answering as
+// the backend does.
 // Tests read what reached it and bend its answers. Handlers run on the server's threads, so everything
 // here is locked.
 class BackendFixture {
 public:
     static constexpr const char* ACCOUNT_ID = "account-8472";
     static constexpr const char* TOKEN = "token-5f1c9e";
+    // The session every account of the /auth routes is given (the service wants 64 hex characters).
+    static constexpr const char* AUTH_ACCESS_TOKEN =
+        "a11ce5500000000000000000000000000000000000000000000000000000a11c";
+    static constexpr const char* AUTH_REFRESH_TOKEN =
+        "7e75e5500000000000000000000000000000000000000000000000000000007e";
+    static constexpr const char* WRONG_CREDENTIALS = "The e-mail address or the password is wrong.";
+    static constexpr const char* ACCOUNT_EXISTS = "An account with this e-mail address already exists.";
 
     struct Call {
         std::string name;
@@ -104,10 +112,18 @@ public:
                 return nlohmann::json{{"success", true}, {"result", amount * rate_}};
             });
         });
+        for (const char* path :
+             {"/auth/signUp", "/auth/signIn", "/auth/sendPasswordReset", "/auth/signOut", "/auth/refresh"}) {
+            server_.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
+                Auth(path, request, response);
+            });
+        }
         // Without it a reply's headers and body wait on each other's acknowledgement (tens of ms).
         server_.set_tcp_nodelay(true);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop before the server runs does nothing, and the join would then wait on accept for ever.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~BackendFixture() {
         {
@@ -199,6 +215,35 @@ public:
         return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return requests_ >= count; });
     }
 
+    // Accounts of the /auth routes.
+    void AddAccount(const std::string& email, const std::string& password, const std::string& accountId) {
+        std::lock_guard lock(mutex_);
+        accounts_[email] = {password, accountId};
+    }
+    bool HasAccount(const std::string& email) const {
+        std::lock_guard lock(mutex_);
+        return accounts_.contains(email);
+    }
+    struct AuthCall {
+        std::string path;
+        nlohmann::json body;
+    };
+    // The /auth requests that reached the backend, of one path or all.
+    std::vector<AuthCall> AuthCalls(const std::string& path = "") const {
+        std::lock_guard lock(mutex_);
+        std::vector<AuthCall> calls;
+        for (const AuthCall& call : authCalls_) {
+            if (path.empty() || call.path == path) calls.push_back(call);
+        }
+        return calls;
+    }
+    // An /auth path refuses every request with this status and the backend's error body.
+    void RefuseAuth(const std::string& path, int httpStatus, const std::string& status,
+                    const std::string& message) {
+        std::lock_guard lock(mutex_);
+        authRefusals_[path] = {httpStatus, ErrorBody(status, message)};
+    }
+
     // The sync rule: accept when nothing is stored or the version is the next one (S becomes it and the
     // answer carries S - 1, so the client's "+1" lands on S); an override always stores; else the cloud
     // copy with S.
@@ -221,6 +266,92 @@ private:
         return record;
     }
 
+    static std::string ErrorBody(const std::string& status, const std::string& message) {
+        return nlohmann::json{{"error", {{"status", status}, {"message", message}}}}.dump();
+    }
+    static nlohmann::json SessionAnswer(const std::string& accountId, const std::string& email) {
+        return {{"userId", accountId},
+                {"email", email},
+                {"accessToken", AUTH_ACCESS_TOKEN},
+                {"expiresIn", 900},
+                {"refreshToken", AUTH_REFRESH_TOKEN},
+                {"refreshExpiresIn", 2'592'000}};
+    }
+    static bool WellFormedAddress(const std::string& email) {
+        const auto at = email.find('@');
+        return at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos &&
+               email.find(' ') == std::string::npos;
+    }
+
+    // The accounts contract of the backend, answered from the accounts added by the test.
+    void Auth(const std::string& path, const httplib::Request& request, httplib::Response& response) {
+        std::unique_lock lock(mutex_);
+        ++requests_;
+        const auto body = nlohmann::json::parse(request.body, nullptr, false);
+        authCalls_.push_back({path, body});
+        changed_.notify_all();
+        WaitWhileHeld(lock, path);
+        if (stopping_) return;
+        auto answer = [&](int status, const std::string& text) {
+            response.status = status;
+            response.set_content(text, "application/json");
+        };
+        if (auto it = authRefusals_.find(path); it != authRefusals_.end()) {
+            answer(it->second.first, it->second.second);
+            return;
+        }
+        auto text = [&](const char* key) {
+            return body.is_object() && body.contains(key) && body[key].is_string()
+                       ? body[key].get<std::string>()
+                       : std::string();
+        };
+        const std::string email = text("email");
+        const std::string password = text("password");
+        if (path == "/auth/signUp") {
+            if (!WellFormedAddress(email) || password.size() < 6 || password.size() > 128) {
+                answer(400,
+                       ErrorBody("INVALID_ARGUMENT", "The e-mail address or the password is not valid."));
+            } else if (accounts_.contains(email)) {
+                answer(409, ErrorBody("ALREADY_EXISTS", ACCOUNT_EXISTS));
+            } else {
+                const std::string id = "account-new-" + std::to_string(accounts_.size() + 1);
+                accounts_[email] = {password, id};
+                answer(200, SessionAnswer(id, email).dump());
+            }
+        } else if (path == "/auth/signIn") {
+            const auto it = accounts_.find(email);
+            if (it == accounts_.end() || it->second.first != password) {
+                answer(400, ErrorBody("INVALID_LOGIN_CREDENTIALS", WRONG_CREDENTIALS));
+            } else {
+                answer(200, SessionAnswer(it->second.second, email).dump());
+            }
+        } else if (path == "/auth/sendPasswordReset") {
+            if (!WellFormedAddress(email)) {
+                answer(400, ErrorBody("INVALID_ARGUMENT", "The e-mail address is not valid."));
+            } else {
+                answer(200, R"({"sent":true})");
+            }
+        } else if (path == "/auth/signOut") {
+            if (text("refreshToken").empty()) {
+                answer(400, ErrorBody("INVALID_ARGUMENT", "refreshToken is missing"));
+            } else {
+                answer(200, "{}");
+            }
+        } else if (path == "/auth/refresh") {
+            std::string accountId;
+            std::string accountEmail;
+            for (const auto& [address, account] : accounts_) {
+                accountId = account.second;
+                accountEmail = address;
+            }
+            if (text("refreshToken") != AUTH_REFRESH_TOKEN || accountId.empty()) {
+                answer(401, ErrorBody("UNAUTHENTICATED", "The session has ended."));
+            } else {
+                answer(200, SessionAnswer(accountId, accountEmail).dump());
+            }
+        }
+    }
+
     // Waits while the key is held; called with the lock.
     void WaitWhileHeld(std::unique_lock<std::mutex>& lock, const std::string& key) {
         changed_.wait(lock, [&] { return stopping_ || !held_.contains(key); });
@@ -230,7 +361,9 @@ private:
         std::unique_lock lock(mutex_);
         ++requests_;
         changed_.notify_all();
-        if (request.get_header_value("Authorization") != std::string("Bearer ") + TOKEN) {
+        const std::string authorization = request.get_header_value("Authorization");
+        if (authorization != std::string("Bearer ") + TOKEN &&
+            authorization != std::string("Bearer ") + AUTH_ACCESS_TOKEN) {
             response.status = 401;
             response.set_content(R"({"error":{"status":"UNAUTHENTICATED","message":"no valid token"}})",
                                  "application/json");
@@ -299,6 +432,9 @@ private:
     std::map<std::string, std::vector<Answer>> answers_;
     std::map<std::string, std::pair<int, std::string>> failures_;
     std::set<std::string> held_;
+    std::map<std::string, std::pair<std::string, std::string>> accounts_;  // e-mail: password, id
+    std::vector<AuthCall> authCalls_;
+    std::map<std::string, std::pair<int, std::string>> authRefusals_;
     std::string datetime_ = "2026-12-30T12:00:00.123456+02:00";
     double rate_ = 1.25;
 };
