@@ -12,7 +12,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_query.h"
 #include "online/badge_element_ui.h"
-#include "online/backend_listening.h"
 #include "online/online_fixture.h"
 
 namespace {
@@ -31,7 +30,6 @@ class BadgePopupTest : public OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        ASSERT_TRUE(online_test::WaitUntilListening(backend));
         registry->GameResources =
             engine->CreateObject("GameResources", &registry->Object())->AddComponent<game::GameResources>();
         game::Catalogue catalogue;

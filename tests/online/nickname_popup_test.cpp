@@ -9,7 +9,6 @@
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_rect.h"
-#include "online/backend_listening.h"
 #include "online/online_fixture.h"
 #include "platform/auth_session.h"
 
@@ -24,7 +23,6 @@ class NicknamePopupTest : public OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        ASSERT_TRUE(online_test::WaitUntilListening(backend));
         Popups().NicknamePopup = NicknamePopup::Template();
         guestName = User().GetNickname();
     }
