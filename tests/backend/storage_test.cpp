@@ -46,7 +46,7 @@ TEST_P(StorageKeepsTest, EverythingStoredSurvivesACleanStopAndRestart) {
 
     EXPECT_TRUE(Storage().AccountExists(account.Id));
     EXPECT_FALSE(Storage().AccountExists("no-such-account"));
-    EXPECT_EQ(backend::AccountOfToken(Storage(), account.Token), account.Id);
+    EXPECT_EQ(backend::AccountOfAccessToken(Storage(), account.Token, Now()), account.Id);
     const std::optional<backend::SyncRecord> record = Storage().FindSyncRecord(account.Id);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->UserData, R"({"Gem":42})");
