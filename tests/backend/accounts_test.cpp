@@ -107,15 +107,18 @@ TEST_P(AccountsTest, OneRefreshTokenUsedTwiceAtOnceNeverRotatesTwice) {
         Storage().AddSession(account, tokens.Hashes, Now());
         const std::string hash = backend::Sha256Hex(tokens.RefreshToken);
         std::atomic<int> rotated = 0;
+        std::atomic<int> reused = 0;
         std::vector<std::thread> users;
         for (backend::Storage* storage : {&Storage(), other.get()})
             users.emplace_back([&, storage] {
                 const backend::Rotation rotation =
                     storage->RotateRefreshToken(hash, backend::MakeSessionTokens(Now()).Hashes, Now());
                 rotated += rotation.Outcome == backend::RefreshOutcome::Rotated;
+                reused += rotation.Outcome == backend::RefreshOutcome::Reused;
             });
         for (std::thread& user : users) user.join();
         EXPECT_EQ(rotated, 1) << "round " << round;
+        EXPECT_EQ(reused, 1) << "round " << round;
     }
 }
 
