@@ -56,8 +56,7 @@ public:
         if (!IsValidPassword(password)) throw FunctionFailure::InvalidArgument(BAD_PASSWORD);
         const std::int64_t now = s_.Now();
         const std::string addressKey = ThrottleKey("sign-up address", Client(request));
-        Wait({{addressKey, s_.Limits.SignUpPerAddress}}, now);
-        s_.Throttles.Fail(addressKey, s_.Limits.SignUpPerAddress, now);
+        Take({{addressKey, s_.Limits.SignUpPerAddress}}, now);
 
         const std::string hash = s_.Hasher.Hash(password);
         const std::optional<std::string> account = s_.Store.CreateEmailAccount(email, EmailKey(email), hash);
@@ -78,19 +77,18 @@ public:
         const std::string key = EmailKey(email);
         const std::string accountKey = ThrottleKey("sign-in account", key);
         const std::string addressKey = ThrottleKey("sign-in address", Client(request));
-        Wait({{accountKey, s_.Limits.SignInPerAccount}, {addressKey, s_.Limits.SignInPerAddress}}, now);
+        Take({{addressKey, s_.Limits.SignInPerAddress}, {accountKey, s_.Limits.SignInPerAccount}}, now);
 
         // An unknown address costs one hash too, so the time of the answer tells nothing.
         const std::optional<EmailAccount> account = s_.Store.FindEmailAccount(key);
         const bool right =
             account ? s_.Hasher.Verify(account->PasswordHash, password) : s_.Hasher.VerifyNothing(password);
         if (!right) {
-            s_.Throttles.Fail(accountKey, s_.Limits.SignInPerAccount, now);
-            s_.Throttles.Fail(addressKey, s_.Limits.SignInPerAddress, now);
             s_.Log.Info("sign_in_refused", {{"known", account.has_value()}});
             throw WrongCredentials();
         }
         s_.Throttles.Clear(accountKey);
+        s_.Throttles.Return(addressKey);
         s_.Log.Info("signed_in", {{"account", account->Id}});
         AnswerSession(response, account->Id, account->Email, now);
     }
@@ -141,9 +139,7 @@ public:
         const std::string key = EmailKey(email);
         const std::string accountKey = ThrottleKey("reset mail account", key);
         const std::string addressKey = ThrottleKey("reset mail address", Client(request));
-        Wait({{accountKey, s_.Limits.ResetMailPerAccount}, {addressKey, s_.Limits.ResetMailPerAddress}}, now);
-        s_.Throttles.Fail(accountKey, s_.Limits.ResetMailPerAccount, now);
-        s_.Throttles.Fail(addressKey, s_.Limits.ResetMailPerAddress, now);
+        Take({{addressKey, s_.Limits.ResetMailPerAddress}, {accountKey, s_.Limits.ResetMailPerAccount}}, now);
 
         if (const std::optional<EmailAccount> account = s_.Store.FindEmailAccount(key)) {
             const std::string token = RandomHex(RESET_TOKEN_BYTES);
@@ -167,19 +163,17 @@ public:
         const std::string password = RequireString(body, "newPassword");
         const std::int64_t now = s_.Now();
         const std::string addressKey = ThrottleKey("reset use address", Client(request));
-        Wait({{addressKey, s_.Limits.ResetUsePerAddress}}, now);
-        if (!IsTokenText(token)) {
-            s_.Throttles.Fail(addressKey, s_.Limits.ResetUsePerAddress, now);
-            throw FunctionFailure::InvalidArgument(BAD_RESET);
-        }
+        Take({{addressKey, s_.Limits.ResetUsePerAddress}}, now);
+        if (!IsTokenText(token)) throw FunctionFailure::InvalidArgument(BAD_RESET);
         // Checked before the token is spent, so a password too short does not waste the link.
-        if (!IsValidPassword(password)) throw FunctionFailure::InvalidArgument(BAD_PASSWORD);
+        if (!IsValidPassword(password)) {
+            s_.Throttles.Return(addressKey);
+            throw FunctionFailure::InvalidArgument(BAD_PASSWORD);
+        }
         const std::string hash = s_.Hasher.Hash(password);
         const std::optional<std::string> account = s_.Store.UseResetToken(Sha256Hex(token), hash, now);
-        if (!account) {
-            s_.Throttles.Fail(addressKey, s_.Limits.ResetUsePerAddress, now);
-            throw FunctionFailure::InvalidArgument(BAD_RESET);
-        }
+        if (!account) throw FunctionFailure::InvalidArgument(BAD_RESET);
+        s_.Throttles.Return(addressKey);
         // The owner proved the address: the waits others caused by guessing at it end.
         if (const std::optional<EmailAccount> credentials = s_.Store.FindEmailAccountById(*account))
             s_.Throttles.Clear(ThrottleKey("sign-in account", EmailKey(credentials->Email)));
@@ -194,11 +188,18 @@ private:
         return ClientAddress(request, s_.TrustedProxies);
     }
 
-    // Refuses with the longest wait of the keys, when any must wait.
-    void Wait(std::initializer_list<std::pair<std::string, ThrottlePolicy>> keys, std::int64_t now) {
-        std::int64_t wait = 0;
-        for (const auto& [key, policy] : keys) wait = std::max(wait, s_.Throttles.WaitOf(key, policy, now));
-        if (wait > 0) throw Throttled{wait};
+    // Takes an attempt under each key in turn; when one must wait, gives back those already taken and
+    // refuses with its wait.
+    void Take(std::initializer_list<std::pair<std::string, ThrottlePolicy>> keys, std::int64_t now) {
+        std::vector<const std::string*> taken;
+        for (const auto& [key, policy] : keys) {
+            const std::int64_t wait = s_.Throttles.Take(key, policy, now);
+            if (wait > 0) {
+                for (const std::string* given : taken) s_.Throttles.Return(*given);
+                throw Throttled{wait};
+            }
+            taken.push_back(&key);
+        }
     }
 
     static FunctionFailure WrongCredentials() {

@@ -502,36 +502,40 @@ std::optional<std::string> PostgresStorage::UseResetToken(const std::string& tok
     });
 }
 
-std::optional<ThrottleCount> PostgresStorage::FindThrottle(const std::string& key) {
-    return WithConnection([&](Session& session) -> std::optional<ThrottleCount> {
-        const Result found = session.Exec("SELECT failures, last_at FROM throttles WHERE key = $1", {key});
-        if (found.Rows() == 0) return std::nullopt;
-        return ThrottleCount{found.Int(0, 0), found.Int(0, 1)};
+ThrottleCount PostgresStorage::TakeThrottleAttempt(const std::string& key, std::int64_t now,
+                                                   std::int64_t forgetBefore, const ThrottleCheck& allowed) {
+    const ThrottleCount before = WithConnection([&](Session& session) {
+        Transaction transaction(session);
+        // A row to lock even for a new key; a refused attempt takes it back out with the rollback.
+        session.Exec(
+            "INSERT INTO throttles (key, failures, last_at) VALUES ($1, 0, 0) ON CONFLICT (key) DO NOTHING",
+            {key});
+        const Result found =
+            session.Exec("SELECT failures, last_at FROM throttles WHERE key = $1 FOR UPDATE", {key});
+        ThrottleCount count{found.Int(0, 0), found.Int(0, 1)};
+        if (count.LastAt < forgetBefore) count = ThrottleCount{};
+        if (!allowed(count)) return count;
+        session.Exec("UPDATE throttles SET failures = $2, last_at = $3 WHERE key = $1",
+                     {key, std::to_string(count.Failures + 1), std::to_string(now)});
+        transaction.Commit();
+        return count;
     });
+    // Old counts go on the side; two processes dropping the same ones may meet in a deadlock, and one
+    // of them simply leaves them to the next attempt.
+    try {
+        WithConnection([&](Session& session) {
+            session.Exec("DELETE FROM throttles WHERE last_at < $1 AND last_at > 0",
+                         {std::to_string(forgetBefore)});
+        });
+    } catch (const QueryError& error) {
+        if (!error.Is(DEADLOCK_DETECTED)) throw;
+    }
+    return before;
 }
 
-std::int64_t PostgresStorage::CountThrottleFailure(const std::string& key, std::int64_t now,
-                                                   std::int64_t forgetBefore) {
-    return WithConnection([&](Session& session) {
-        for (int attempt = 1;; ++attempt) {
-            try {
-                Transaction transaction(session);
-                const std::int64_t failures =
-                    session
-                        .Exec(
-                            "INSERT INTO throttles (key, failures, last_at) VALUES ($1, 1, $2) "
-                            "ON CONFLICT (key) DO UPDATE SET failures = CASE WHEN throttles.last_at < $3 "
-                            "THEN 1 ELSE throttles.failures + 1 END, last_at = $2 RETURNING failures",
-                            {key, std::to_string(now), std::to_string(forgetBefore)})
-                        .Int(0, 0);
-                session.Exec("DELETE FROM throttles WHERE last_at < $1", {std::to_string(forgetBefore)});
-                transaction.Commit();
-                return failures;
-            } catch (const QueryError& error) {
-                // Two processes dropping the same old rows can meet in a deadlock; one goes again.
-                if (!error.Is(DEADLOCK_DETECTED) || attempt >= SYNC_ATTEMPTS) throw;
-            }
-        }
+void PostgresStorage::ReturnThrottleAttempt(const std::string& key) {
+    WithConnection([&](Session& session) {
+        session.Exec("UPDATE throttles SET failures = failures - 1 WHERE key = $1 AND failures > 0", {key});
     });
 }
 

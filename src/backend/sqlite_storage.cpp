@@ -381,29 +381,35 @@ std::optional<std::string> SqliteStorage::UseResetToken(const std::string& token
     return accountId;
 }
 
-std::optional<ThrottleCount> SqliteStorage::FindThrottle(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    SqliteStatement find(db_, "SELECT failures, last_at FROM throttles WHERE key = ?1");
-    if (!find.Bind(1, key).Step()) return std::nullopt;
-    return ThrottleCount{find.Int(0), find.Int(1)};
-}
-
-std::int64_t SqliteStorage::CountThrottleFailure(const std::string& key, std::int64_t now,
-                                                 std::int64_t forgetBefore) {
+ThrottleCount SqliteStorage::TakeThrottleAttempt(const std::string& key, std::int64_t now,
+                                                 std::int64_t forgetBefore, const ThrottleCheck& allowed) {
     std::lock_guard lock(mutex_);
     WriteTransaction transaction(db_);
-    SqliteStatement count(db_,
-                          "INSERT INTO throttles (key, failures, last_at) VALUES (?1, 1, ?2) "
-                          "ON CONFLICT(key) DO UPDATE SET failures = CASE WHEN throttles.last_at < ?3 THEN 1 "
-                          "ELSE throttles.failures + 1 END, last_at = ?2 RETURNING failures");
-    if (!count.Bind(1, key).Bind(2, now).Bind(3, forgetBefore).Step())
-        throw StorageError("the throttle count gave no row");
-    const std::int64_t failures = count.Int(0);
-    while (count.Step()) {
-    }
     SqliteStatement(db_, "DELETE FROM throttles WHERE last_at < ?1").Bind(1, forgetBefore).Run();
+    ThrottleCount before;
+    {
+        SqliteStatement find(db_, "SELECT failures, last_at FROM throttles WHERE key = ?1");
+        if (find.Bind(1, key).Step()) before = ThrottleCount{find.Int(0), find.Int(1)};
+    }
+    if (!allowed(before)) return before;  // nothing written: the rollback ends the transaction
+    SqliteStatement(db_,
+                    "INSERT INTO throttles (key, failures, last_at) VALUES (?1, ?2, ?3) ON CONFLICT(key) DO "
+                    "UPDATE SET failures = excluded.failures, last_at = excluded.last_at")
+        .Bind(1, key)
+        .Bind(2, before.Failures + 1)
+        .Bind(3, now)
+        .Run();
     transaction.Commit();
-    return failures;
+    return before;
+}
+
+void SqliteStorage::ReturnThrottleAttempt(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement(db_, "UPDATE throttles SET failures = failures - 1 WHERE key = ?1 AND failures > 0")
+        .Bind(1, key)
+        .Run();
+    transaction.Commit();
 }
 
 void SqliteStorage::ClearThrottle(const std::string& key) {

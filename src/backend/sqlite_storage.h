@@ -45,9 +45,9 @@ public:
                        std::int64_t now) override;
     std::optional<std::string> UseResetToken(const std::string& tokenHash, const std::string& newPasswordHash,
                                              std::int64_t now) override;
-    std::optional<ThrottleCount> FindThrottle(const std::string& key) override;
-    std::int64_t CountThrottleFailure(const std::string& key, std::int64_t now,
-                                      std::int64_t forgetBefore) override;
+    ThrottleCount TakeThrottleAttempt(const std::string& key, std::int64_t now, std::int64_t forgetBefore,
+                                      const ThrottleCheck& allowed) override;
+    void ReturnThrottleAttempt(const std::string& key) override;
     void ClearThrottle(const std::string& key) override;
     std::optional<Profile> FindProfile(const std::string& accountId) override;
     void SetNickname(const std::string& accountId, const std::string& nickname) override;

@@ -120,12 +120,15 @@ public:
                                                      const std::string& newPasswordHash,
                                                      std::int64_t now) = 0;
 
-    // Counters of failed attempts by key, shared by every process on the storage.
-    virtual std::optional<ThrottleCount> FindThrottle(const std::string& key) = 0;
-    // Counts one more failure at `now`; a count whose last failure was before `forgetBefore` starts
-    // again at one, and such counts of every key are dropped. The new count.
-    virtual std::int64_t CountThrottleFailure(const std::string& key, std::int64_t now,
-                                              std::int64_t forgetBefore) = 0;
+    // Counters of attempts by key, shared by every process on the storage. Takes one attempt under the
+    // key when `allowed` says so, given the count before it; a count whose last attempt was before
+    // `forgetBefore` is none, and such counts of every key are dropped. The count before, read and
+    // raised in one transaction, so that of attempts at once each sees those before it.
+    using ThrottleCheck = std::function<bool(const ThrottleCount& before)>;
+    virtual ThrottleCount TakeThrottleAttempt(const std::string& key, std::int64_t now,
+                                              std::int64_t forgetBefore, const ThrottleCheck& allowed) = 0;
+    // One attempt fewer, for an attempt that turned out to be no failure; the time of the last stays.
+    virtual void ReturnThrottleAttempt(const std::string& key) = 0;
     virtual void ClearThrottle(const std::string& key) = 0;
 
     virtual std::optional<Profile> FindProfile(const std::string& accountId) = 0;

@@ -12,15 +12,15 @@ std::int64_t Throttle::DelayAfter(std::int64_t failures, const ThrottlePolicy& p
     return std::min(policy.FirstDelaySeconds << doublings, policy.MaxDelaySeconds);
 }
 
-std::int64_t Throttle::WaitOf(const std::string& key, const ThrottlePolicy& policy, std::int64_t now) {
-    const std::optional<ThrottleCount> count = storage_.FindThrottle(key);
-    if (!count || now - count->LastAt >= quietSeconds_) return 0;
-    return std::max<std::int64_t>(0, count->LastAt + DelayAfter(count->Failures, policy) - now);
-}
-
-std::int64_t Throttle::Fail(const std::string& key, const ThrottlePolicy& policy, std::int64_t now) {
-    const std::int64_t failures = storage_.CountThrottleFailure(key, now, now - quietSeconds_ + 1);
-    return DelayAfter(failures, policy);
+std::int64_t Throttle::Take(const std::string& key, const ThrottlePolicy& policy, std::int64_t now) {
+    std::int64_t wait = 0;
+    storage_.TakeThrottleAttempt(key, now, now - quietSeconds_ + 1, [&](const ThrottleCount& before) {
+        wait = before.Failures == 0
+                   ? 0
+                   : std::max<std::int64_t>(0, before.LastAt + DelayAfter(before.Failures, policy) - now);
+        return wait == 0;
+    });
+    return wait;
 }
 
 }  // namespace backend

@@ -32,18 +32,21 @@ struct AuthLimits {
     std::int64_t QuietSeconds = 900;
 };
 
-// Counters of failures in the storage, so that every backend process on it sees the same ones. A key
-// whose last failure is older than the quiet period starts again from nothing.
+// Counters of attempts in the storage, so that every backend process on it sees the same ones. An
+// attempt is counted before it is tried, so that a burst of tries at once cannot all slip past the
+// free ones; one that turns out no failure is returned. A key whose last attempt is older than the
+// quiet period starts again from nothing.
 class Throttle {
 public:
     Throttle(Storage& storage, std::int64_t quietSeconds) : storage_(storage), quietSeconds_(quietSeconds) {}
 
     // The wait after `failures`; 0 while they are free.
     static std::int64_t DelayAfter(std::int64_t failures, const ThrottlePolicy& policy);
-    // Seconds the key must still wait at `now`; 0 when it may try.
-    std::int64_t WaitOf(const std::string& key, const ThrottlePolicy& policy, std::int64_t now);
-    // Counts a failure; the wait it brings.
-    std::int64_t Fail(const std::string& key, const ThrottlePolicy& policy, std::int64_t now);
+    // Takes an attempt for the key: 0 when it may try now (the attempt is counted), else the seconds
+    // it must still wait (nothing is counted, so waiting out a wait is never made longer by asking).
+    std::int64_t Take(const std::string& key, const ThrottlePolicy& policy, std::int64_t now);
+    // The attempt was no failure after all (a right password, a request refused for another reason).
+    void Return(const std::string& key) { storage_.ReturnThrottleAttempt(key); }
     void Clear(const std::string& key) { storage_.ClearThrottle(key); }
 
 private:

@@ -1,6 +1,9 @@
 // Guessing at passwords: failures make the next try wait longer and longer, per account and per client
 // address, counted in the storage that every backend process shares; an unknown address answers as a
 // wrong password does; a forwarded address counts only when a trusted proxy forwards it.
+#include <algorithm>
+#include <thread>
+
 #include "accounts_fixture.h"
 #include "backend/throttle.h"
 
@@ -52,6 +55,23 @@ TEST_P(SignInThrottleTest, WrongPasswordsMakeTheAccountWaitLongerEachTimeThenAre
     Advance(backend::AuthLimits{}.QuietSeconds);
     for (int i = 0; i < free; ++i) ExpectWrong(SignIn(EMAIL, "wrong password"));
     EXPECT_EQ(SignIn(EMAIL, PASSWORD).Status, 200);
+}
+
+// Guesses sent all at once, as a script would: each is counted before it is tried, so no more of them
+// get a verdict than one after the other would.
+TEST_P(SignInThrottleTest, ABurstOfGuessesAtOnceGetsNoMoreTriesThanGuessesInTurn) {
+    SignedUp();
+    const int free = backend::AuthLimits{}.SignInPerAccount.FreeAttempts;
+    constexpr int BURST = 16;
+    std::vector<int> statuses(BURST, 0);
+    std::vector<std::thread> guesses;
+    for (int i = 0; i < BURST; ++i)
+        guesses.emplace_back(
+            [&, i] { statuses[i] = SignIn(EMAIL, "wrong password " + std::to_string(i)).Status; });
+    for (std::thread& guess : guesses) guess.join();
+    // The free ones and the one that brings the first wait.
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 400), free + 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), BURST - free - 1);
 }
 
 TEST_P(SignInThrottleTest, AnUnknownAddressAnswersExactlyAsAWrongPasswordAndWaitsTheSame) {

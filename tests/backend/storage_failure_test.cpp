@@ -31,8 +31,11 @@ public:
     std::optional<std::string> UseResetToken(const std::string&, const std::string&, std::int64_t) override {
         Fail();
     }
-    std::optional<backend::ThrottleCount> FindThrottle(const std::string&) override { Fail(); }
-    std::int64_t CountThrottleFailure(const std::string&, std::int64_t, std::int64_t) override { Fail(); }
+    backend::ThrottleCount TakeThrottleAttempt(const std::string&, std::int64_t, std::int64_t,
+                                               const ThrottleCheck&) override {
+        Fail();
+    }
+    void ReturnThrottleAttempt(const std::string&) override { Fail(); }
     void ClearThrottle(const std::string&) override { Fail(); }
     std::optional<backend::Profile> FindProfile(const std::string&) override { Fail(); }
     void SetNickname(const std::string&, const std::string&) override { Fail(); }
