@@ -7,7 +7,9 @@
 #include <chrono>
 #include <ctime>
 
+#include "backend/auth_endpoints.h"
 #include "backend/backend_services.h"
+#include "backend/badge_catalogue.h"
 #include "backend/callable_functions.h"
 #include "backend/functions_endpoint.h"
 #include "backend/plain_endpoints.h"
@@ -19,8 +21,9 @@ namespace {
 // When the worker thread began the request it is serving, for the request log.
 thread_local std::chrono::steady_clock::time_point requestStart;
 
-bool IsFunctionPath(const std::string& path) {
-    return path.rfind("/functions/", 0) == 0;
+// Paths whose refusals are {"error": {"status", "message"}}.
+bool HasErrorRecords(const std::string& path) {
+    return path.rfind("/functions/", 0) == 0 || IsAuthPath(path);
 }
 
 // What the HTTP layer refuses before any handler sees the request.
@@ -91,6 +94,12 @@ bool BackendServer::Start(std::string& why) {
     }
     std::optional<CurrencyRates> rates = CurrencyRates::Load(options_.CurrencyRatesFile, why);
     if (!rates) return false;
+    int badges = 0;
+    if (!options_.BadgeCatalogueFile.empty()) {
+        const std::optional<int> count = LoadBadgeCount(options_.BadgeCatalogueFile, why);
+        if (!count) return false;
+        badges = *count;
+    }
 
     if (tls) {
         auto secure =
@@ -104,10 +113,22 @@ bool BackendServer::Start(std::string& why) {
     } else {
         http_ = std::make_unique<httplib::Server>();
     }
-    services_.reset(new BackendServices{*storage_, log_, RateLimiter(options_.EpisodeLimit),
-                                        RateLimiter(options_.SyncLimit), std::move(*rates),
+    std::function<std::int64_t()> clock = options_.Clock;
+    if (!clock) clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+    services_.reset(new BackendServices{*storage_,
+                                        log_,
+                                        RateLimiter(options_.EpisodeLimit),
+                                        RateLimiter(options_.SyncLimit),
+                                        std::move(*rates),
                                         RemoteConfigFile(options_.RemoteConfigFile, log_),
-                                        [] { return static_cast<std::int64_t>(std::time(nullptr)); }});
+                                        std::move(clock),
+                                        PasswordHasher(options_.MaxConcurrentHashes),
+                                        Throttle(*storage_, options_.Limits.QuietSeconds),
+                                        options_.Limits,
+                                        options_.TrustedProxies,
+                                        options_.OutboxDir,
+                                        badges,
+                                        {}});
     functions_ = std::make_unique<FunctionsEndpoint>(*services_, CallableFunctions::All());
     Configure();
 
@@ -123,6 +144,11 @@ bool BackendServer::Start(std::string& why) {
         return false;
     }
     if (listenSocket_ >= 0) ::listen(listenSocket_, options_.ListenBacklog);  // a longer queue, same socket
+    services_->PublicUrl = options_.PublicUrl.empty() ? Url() : options_.PublicUrl;
+    while (!services_->PublicUrl.empty() && services_->PublicUrl.back() == '/')
+        services_->PublicUrl.pop_back();
+    if (options_.BadgeCatalogueFile.empty()) log_.Warning("no_badge_catalogue", {{"badges", 0}});
+    if (options_.OutboxDir.empty()) log_.Warning("no_outbox", {{"passwordResets", false}});
     // The configuration is read at start so a broken file shows in the log at once, not at the first fetch.
     services_->RemoteConfig.Current();
     thread_ = std::thread([this] { http_->listen_after_bind(); });
@@ -153,6 +179,7 @@ void BackendServer::Configure() {
                     functions_->Serve(request, response);
                 });
     AddPlainEndpoints(*http_, *services_);
+    AddAuthEndpoints(*http_, *services_);
 
     const std::size_t maxBody = options_.MaxBodyBytes;
     http_->set_error_handler(httplib::Server::HandlerWithResponse(
@@ -160,7 +187,7 @@ void BackendServer::Configure() {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;  // answered already
             const std::string message = RefusalMessage(response.status, maxBody);
-            if (IsFunctionPath(request.path))
+            if (HasErrorRecords(request.path))
                 FunctionsEndpoint::Refuse(response, response.status, StatusName(response.status), message);
             else
                 RefusePlain(request.path, response, response.status, message);
@@ -182,7 +209,7 @@ void BackendServer::Configure() {
             }
             log_.Error("request_failed", {{"path", request.path}, {"reason", reason}});
             const std::string message = "the request could not be served";
-            if (IsFunctionPath(request.path))
+            if (HasErrorRecords(request.path))
                 FunctionsEndpoint::Refuse(response, status, StatusName(status), message);
             else
                 RefusePlain(request.path, response, status, message);

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backend/json_log.h"
 #include "backend/listen_address.h"
 #include "backend/rate_limiter.h"
 #include "backend/storage.h"
+#include "backend/throttle.h"
 
 namespace httplib {
 class Server;
@@ -41,6 +45,19 @@ struct ServerOptions {
     // Connections the system holds for the server before it accepts them; cpp-httplib's own 5 makes a
     // burst of new clients overflow the queue and wait out the retransmission of their handshake.
     int ListenBacklog = 1024;
+    // The game's catalogue, for the number of badges (its "BadgeSprites"); empty: no badges, only -1.
+    std::filesystem::path BadgeCatalogueFile;
+    // Where password-reset messages are written, one file each; empty: resets are not offered.
+    std::filesystem::path OutboxDir;
+    // Addresses of proxies whose X-Forwarded-For names the client; from anyone else it is ignored.
+    std::vector<std::string> TrustedProxies;
+    // The address players reach the backend at, for the link in reset messages; empty: Url().
+    std::string PublicUrl;
+    // Password hashes running at once; each holds 19 MiB while it runs.
+    int MaxConcurrentHashes = 4;
+    AuthLimits Limits;
+    // Unix seconds, for every expiry and every answer's serverTime; empty: the system's clock.
+    std::function<std::int64_t()> Clock;
     RateLimit EpisodeLimit{30.0, 1.0};
     RateLimit SyncLimit{10.0, 0.5};
     JsonLog::Sink LogSink;

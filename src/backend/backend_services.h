@@ -1,13 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "backend/currency_rates.h"
 #include "backend/json_log.h"
+#include "backend/password_hasher.h"
 #include "backend/rate_limiter.h"
 #include "backend/remote_config_file.h"
 #include "backend/storage.h"
+#include "backend/throttle.h"
 
 namespace backend {
 
@@ -19,8 +24,19 @@ struct BackendServices {
     RateLimiter SyncLimiter;     // per account
     CurrencyRates Rates;
     RemoteConfigFile RemoteConfig;
-    // Unix seconds; tests may hold the clock still.
+    // Unix seconds, for every expiry; tests may hold the clock still or move it.
     std::function<std::int64_t()> Now;
+    PasswordHasher Hasher;
+    Throttle Throttles;
+    AuthLimits Limits;
+    // Proxies whose X-Forwarded-For is believed.
+    std::vector<std::string> TrustedProxies;
+    // Where reset messages go; empty when resets are not offered.
+    std::filesystem::path OutboxDir;
+    // Badges are 0..BadgeCount-1, or -1 for none.
+    int BadgeCount = 0;
+    // The address players reach the backend at, for links in messages; set once the server is bound.
+    std::string PublicUrl;
 };
 
 }  // namespace backend

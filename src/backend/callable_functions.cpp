@@ -1,5 +1,6 @@
 #include "backend/callable_functions.h"
 
+#include "backend/profile_functions.h"
 #include "backend/sync_data_function.h"
 
 namespace backend {
@@ -7,6 +8,8 @@ namespace backend {
 CallableFunctions CallableFunctions::All() {
     CallableFunctions functions;
     functions.Add("syncData", SyncData);
+    functions.Add("userSetNickname", UserSetNickname);
+    functions.Add("userSetBadge", UserSetBadge);
     return functions;
 }
 

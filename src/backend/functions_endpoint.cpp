@@ -36,8 +36,9 @@ void FunctionsEndpoint::Serve(const httplib::Request& request, httplib::Response
 
         const std::string token = BearerToken(request);
         if (token.empty()) throw FunctionFailure::Unauthenticated("a bearer token is required");
-        const std::optional<std::string> account = AccountOfToken(services_.Store, token);
-        if (!account) throw FunctionFailure::Unauthenticated("the token is not valid");
+        const std::int64_t now = services_.Now();
+        const std::optional<std::string> account = AccountOfAccessToken(services_.Store, token, now);
+        if (!account) throw FunctionFailure::Unauthenticated("the token is not valid or has expired");
 
         const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
         if (body.is_discarded()) throw FunctionFailure::InvalidArgument("the body is not JSON");
@@ -47,7 +48,7 @@ void FunctionsEndpoint::Serve(const httplib::Request& request, httplib::Response
         if (RequireString(data, "userId") != *account)
             throw FunctionFailure::PermissionDenied("userId is not the signed-in account");
 
-        const CallContext call{*account, services_.Now()};
+        const CallContext call{*account, now};
         const nlohmann::ordered_json record = (*function)(services_, call, data);
         nlohmann::ordered_json answer;
         answer["result"] = record.dump();

@@ -7,9 +7,9 @@
 
 namespace backend {
 
-// POST /functions/NAME with {"data": {...}} and "Authorization: Bearer <token>": runs the function as
-// the token's account. Answers {"result": "<JSON text of the record>"} or {"error": {"status", "message"}}
-// with the HTTP status of the refusal.
+// POST /functions/NAME with {"data": {...}} and "Authorization: Bearer <access token>": runs the
+// function as the token's account, while the token has neither expired nor been revoked. Answers {"result":
+// "<JSON text of the record>"} or {"error": {"status", "message"}} with the HTTP status of the refusal.
 class FunctionsEndpoint {
 public:
     FunctionsEndpoint(BackendServices& services, CallableFunctions functions)

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <ctime>
 #include <initializer_list>
 #include <iterator>
@@ -26,6 +27,32 @@ const std::vector<std::vector<const char*>> MIGRATIONS = {
         "CREATE TABLE episode_reports (id BIGSERIAL PRIMARY KEY, episode_id TEXT NOT NULL, "
         "is_completed BOOLEAN NOT NULL, is_purchased BOOLEAN NOT NULL, is_first_attempt BOOLEAN NOT NULL, "
         "remote_config_version TEXT NOT NULL, received_at BIGINT NOT NULL)",
+    },
+    // Accounts with e-mail and password, expiring sessions in families, resets, throttles, profiles.
+    // Written to run again over itself: a database set back to an older version opens as it was.
+    {
+        "DROP TABLE IF EXISTS tokens",
+        "CREATE TABLE IF NOT EXISTS credentials (account_id TEXT PRIMARY KEY REFERENCES accounts(id) "
+        "ON DELETE CASCADE, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE, password_hash TEXT NOT "
+        "NULL)",
+        "CREATE TABLE IF NOT EXISTS token_families (id TEXT PRIMARY KEY, account_id TEXT NOT NULL "
+        "REFERENCES accounts(id) ON DELETE CASCADE, revoked BOOLEAN NOT NULL, expires_at BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS token_families_by_account ON token_families(account_id)",
+        "CREATE TABLE IF NOT EXISTS access_tokens (token_hash TEXT PRIMARY KEY, family_id TEXT NOT NULL "
+        "REFERENCES token_families(id) ON DELETE CASCADE, expires_at BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS access_tokens_by_family ON access_tokens(family_id)",
+        "CREATE TABLE IF NOT EXISTS refresh_tokens (token_hash TEXT PRIMARY KEY, family_id TEXT NOT NULL "
+        "REFERENCES token_families(id) ON DELETE CASCADE, expires_at BIGINT NOT NULL, spent BOOLEAN NOT "
+        "NULL)",
+        "CREATE INDEX IF NOT EXISTS refresh_tokens_by_family ON refresh_tokens(family_id)",
+        "CREATE TABLE IF NOT EXISTS reset_tokens (token_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL "
+        "REFERENCES accounts(id) ON DELETE CASCADE, expires_at BIGINT NOT NULL, spent BOOLEAN NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS reset_tokens_by_account ON reset_tokens(account_id)",
+        "CREATE TABLE IF NOT EXISTS throttles (key TEXT PRIMARY KEY, failures BIGINT NOT NULL, "
+        "last_at BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS throttles_by_age ON throttles(last_at)",
+        "CREATE TABLE IF NOT EXISTS profiles (account_id TEXT PRIMARY KEY REFERENCES accounts(id) "
+        "ON DELETE CASCADE, nickname TEXT NOT NULL, badge INTEGER NOT NULL)",
     },
 };
 
@@ -309,18 +336,237 @@ bool PostgresStorage::AccountExists(const std::string& accountId) {
     });
 }
 
-void PostgresStorage::AddTokenHash(const std::string& accountId, const std::string& tokenHash) {
-    WithConnection([&](Session& session) {
-        session.Exec("INSERT INTO tokens (token_hash, account_id, created_at) VALUES ($1, $2, $3)",
-                     {tokenHash, accountId, std::to_string(Now())});
+std::optional<std::string> PostgresStorage::CreateEmailAccount(const std::string& email,
+                                                               const std::string& emailKey,
+                                                               const std::string& passwordHash) {
+    const std::string id = RandomHex(16);
+    return WithConnection([&](Session& session) -> std::optional<std::string> {
+        Transaction transaction(session);
+        session.Exec("INSERT INTO accounts (id, created_at) VALUES ($1, $2)", {id, std::to_string(Now())});
+        // A taken key inserts nothing; the rollback then takes the account back out.
+        const Result made = session.Exec(
+            "INSERT INTO credentials (account_id, email, email_key, password_hash) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (email_key) DO NOTHING RETURNING account_id",
+            {id, email, emailKey, passwordHash});
+        if (made.Rows() == 0) return std::nullopt;
+        transaction.Commit();
+        return id;
     });
 }
 
-std::optional<std::string> PostgresStorage::FindAccountByTokenHash(const std::string& tokenHash) {
+std::optional<EmailAccount> PostgresStorage::FindEmailAccount(const std::string& emailKey) {
+    return WithConnection([&](Session& session) -> std::optional<EmailAccount> {
+        const Result found = session.Exec(
+            "SELECT account_id, email, password_hash FROM credentials WHERE email_key = $1", {emailKey});
+        if (found.Rows() == 0) return std::nullopt;
+        return EmailAccount{found.Text(0, 0), found.Text(0, 1), found.Text(0, 2)};
+    });
+}
+
+std::optional<EmailAccount> PostgresStorage::FindEmailAccountById(const std::string& accountId) {
+    return WithConnection([&](Session& session) -> std::optional<EmailAccount> {
+        const Result found = session.Exec(
+            "SELECT account_id, email, password_hash FROM credentials WHERE account_id = $1", {accountId});
+        if (found.Rows() == 0) return std::nullopt;
+        return EmailAccount{found.Text(0, 0), found.Text(0, 1), found.Text(0, 2)};
+    });
+}
+
+namespace {
+
+void InsertTokens(Session& session, const std::string& familyId, const NewSession& tokens) {
+    session.Exec("INSERT INTO access_tokens (token_hash, family_id, expires_at) VALUES ($1, $2, $3)",
+                 {tokens.AccessHash, familyId, std::to_string(tokens.AccessExpiresAt)});
+    if (!tokens.RefreshHash.empty())
+        session.Exec(
+            "INSERT INTO refresh_tokens (token_hash, family_id, expires_at, spent) VALUES ($1, $2, $3, "
+            "false)",
+            {tokens.RefreshHash, familyId, std::to_string(tokens.RefreshExpiresAt)});
+    session.Exec("UPDATE token_families SET expires_at = GREATEST(expires_at, $2) WHERE id = $1",
+                 {familyId, std::to_string(std::max(tokens.AccessExpiresAt, tokens.RefreshExpiresAt))});
+}
+
+void RevokeFamily(Session& session, const std::string& familyId) {
+    session.Exec("UPDATE token_families SET revoked = true WHERE id = $1", {familyId});
+    session.Exec("DELETE FROM access_tokens WHERE family_id = $1", {familyId});
+}
+
+}  // namespace
+
+void PostgresStorage::AddSession(const std::string& accountId, const NewSession& tokens, std::int64_t now) {
+    const std::string familyId = RandomHex(16);
+    WithConnection([&](Session& session) {
+        Transaction transaction(session);
+        // Ended sessions of the account go first; their tokens go with them.
+        session.Exec("DELETE FROM token_families WHERE account_id = $1 AND (revoked OR expires_at <= $2)",
+                     {accountId, std::to_string(now)});
+        session.Exec(
+            "INSERT INTO token_families (id, account_id, revoked, expires_at) VALUES ($1, $2, false, 0)",
+            {familyId, accountId});
+        InsertTokens(session, familyId, tokens);
+        transaction.Commit();
+    });
+}
+
+std::optional<std::string> PostgresStorage::FindAccountOfAccessHash(const std::string& accessHash,
+                                                                    std::int64_t now) {
     return WithConnection([&](Session& session) -> std::optional<std::string> {
-        const Result found = session.Exec("SELECT account_id FROM tokens WHERE token_hash = $1", {tokenHash});
+        const Result found = session.Exec(
+            "SELECT f.account_id FROM access_tokens a JOIN token_families f ON f.id = a.family_id "
+            "WHERE a.token_hash = $1 AND a.expires_at > $2 AND NOT f.revoked",
+            {accessHash, std::to_string(now)});
         if (found.Rows() == 0) return std::nullopt;
         return found.Text(0, 0);
+    });
+}
+
+Rotation PostgresStorage::RotateRefreshToken(const std::string& refreshHash, const NewSession& next,
+                                             std::int64_t now) {
+    return WithConnection([&](Session& session) -> Rotation {
+        Transaction transaction(session);
+        // The family's row is the lock every change of the session takes, so a rotation, a reuse and a
+        // revocation of one session run one after the other, in any process.
+        const Result token =
+            session.Exec("SELECT family_id FROM refresh_tokens WHERE token_hash = $1", {refreshHash});
+        if (token.Rows() == 0) return {};
+        const std::string familyId = token.Text(0, 0);
+        const Result family = session.Exec(
+            "SELECT account_id, revoked FROM token_families WHERE id = $1 FOR UPDATE", {familyId});
+        if (family.Rows() == 0 || family.Bool(0, 1)) return {};
+        const std::string accountId = family.Text(0, 0);
+        const Result state =
+            session.Exec("SELECT expires_at, spent FROM refresh_tokens WHERE token_hash = $1", {refreshHash});
+        if (state.Rows() == 0 || state.Int(0, 0) <= now) return {};
+        if (state.Bool(0, 1)) {
+            RevokeFamily(session, familyId);
+            transaction.Commit();
+            return {RefreshOutcome::Reused, accountId};
+        }
+        session.Exec("UPDATE refresh_tokens SET spent = true WHERE token_hash = $1", {refreshHash});
+        session.Exec("DELETE FROM access_tokens WHERE family_id = $1 AND expires_at <= $2",
+                     {familyId, std::to_string(now)});
+        InsertTokens(session, familyId, next);
+        transaction.Commit();
+        return {RefreshOutcome::Rotated, accountId};
+    });
+}
+
+void PostgresStorage::RevokeSessionOfRefresh(const std::string& refreshHash) {
+    WithConnection([&](Session& session) {
+        Transaction transaction(session);
+        const Result token =
+            session.Exec("SELECT family_id FROM refresh_tokens WHERE token_hash = $1", {refreshHash});
+        if (token.Rows() == 0) return;
+        const std::string familyId = token.Text(0, 0);
+        session.Exec("SELECT 1 FROM token_families WHERE id = $1 FOR UPDATE", {familyId});
+        RevokeFamily(session, familyId);
+        transaction.Commit();
+    });
+}
+
+void PostgresStorage::AddResetToken(const std::string& accountId, const std::string& tokenHash,
+                                    std::int64_t expiresAt, std::int64_t now) {
+    WithConnection([&](Session& session) {
+        Transaction transaction(session);
+        session.Exec("DELETE FROM reset_tokens WHERE account_id = $1 AND (spent OR expires_at <= $2)",
+                     {accountId, std::to_string(now)});
+        session.Exec(
+            "INSERT INTO reset_tokens (token_hash, account_id, expires_at, spent) VALUES ($1, $2, $3, false)",
+            {tokenHash, accountId, std::to_string(expiresAt)});
+        transaction.Commit();
+    });
+}
+
+std::optional<std::string> PostgresStorage::UseResetToken(const std::string& tokenHash,
+                                                          const std::string& newPasswordHash,
+                                                          std::int64_t now) {
+    return WithConnection([&](Session& session) -> std::optional<std::string> {
+        Transaction transaction(session);
+        // Spending it first, by a condition on its row, lets only one of two uses at once through.
+        const Result spent = session.Exec(
+            "UPDATE reset_tokens SET spent = true WHERE token_hash = $1 AND NOT spent AND expires_at > $2 "
+            "RETURNING account_id",
+            {tokenHash, std::to_string(now)});
+        if (spent.Rows() == 0) return std::nullopt;
+        std::string accountId = spent.Text(0, 0);
+        session.Exec("UPDATE reset_tokens SET spent = true WHERE account_id = $1", {accountId});
+        session.Exec("UPDATE credentials SET password_hash = $2 WHERE account_id = $1",
+                     {accountId, newPasswordHash});
+        session.Exec("UPDATE token_families SET revoked = true WHERE account_id = $1", {accountId});
+        session.Exec(
+            "DELETE FROM access_tokens WHERE family_id IN (SELECT id FROM token_families WHERE account_id = "
+            "$1)",
+            {accountId});
+        transaction.Commit();
+        return accountId;
+    });
+}
+
+ThrottleCount PostgresStorage::TakeThrottleAttempt(const std::string& key, std::int64_t now,
+                                                   std::int64_t forgetBefore, const ThrottleCheck& allowed) {
+    const ThrottleCount before = WithConnection([&](Session& session) {
+        Transaction transaction(session);
+        // A row to lock even for a new key; a refused attempt takes it back out with the rollback.
+        session.Exec(
+            "INSERT INTO throttles (key, failures, last_at) VALUES ($1, 0, 0) ON CONFLICT (key) DO NOTHING",
+            {key});
+        const Result found =
+            session.Exec("SELECT failures, last_at FROM throttles WHERE key = $1 FOR UPDATE", {key});
+        ThrottleCount count{found.Int(0, 0), found.Int(0, 1)};
+        if (count.LastAt < forgetBefore) count = ThrottleCount{};
+        if (!allowed(count)) return count;
+        session.Exec("UPDATE throttles SET failures = $2, last_at = $3 WHERE key = $1",
+                     {key, std::to_string(count.Failures + 1), std::to_string(now)});
+        transaction.Commit();
+        return count;
+    });
+    // Old counts go on the side; two processes dropping the same ones may meet in a deadlock, and one
+    // of them simply leaves them to the next attempt.
+    try {
+        WithConnection([&](Session& session) {
+            session.Exec("DELETE FROM throttles WHERE last_at < $1 AND last_at > 0",
+                         {std::to_string(forgetBefore)});
+        });
+    } catch (const QueryError& error) {
+        if (!error.Is(DEADLOCK_DETECTED)) throw;
+    }
+    return before;
+}
+
+void PostgresStorage::ReturnThrottleAttempt(const std::string& key) {
+    WithConnection([&](Session& session) {
+        session.Exec("UPDATE throttles SET failures = failures - 1 WHERE key = $1 AND failures > 0", {key});
+    });
+}
+
+void PostgresStorage::ClearThrottle(const std::string& key) {
+    WithConnection([&](Session& session) { session.Exec("DELETE FROM throttles WHERE key = $1", {key}); });
+}
+
+std::optional<Profile> PostgresStorage::FindProfile(const std::string& accountId) {
+    return WithConnection([&](Session& session) -> std::optional<Profile> {
+        const Result found =
+            session.Exec("SELECT nickname, badge FROM profiles WHERE account_id = $1", {accountId});
+        if (found.Rows() == 0) return std::nullopt;
+        return Profile{found.Text(0, 0), static_cast<std::int32_t>(found.Int(0, 1))};
+    });
+}
+
+void PostgresStorage::SetNickname(const std::string& accountId, const std::string& nickname) {
+    WithConnection([&](Session& session) {
+        session.Exec(
+            "INSERT INTO profiles (account_id, nickname, badge) VALUES ($1, $2, -1) "
+            "ON CONFLICT (account_id) DO UPDATE SET nickname = excluded.nickname",
+            {accountId, nickname});
+    });
+}
+
+void PostgresStorage::SetBadge(const std::string& accountId, std::int32_t badge) {
+    WithConnection([&](Session& session) {
+        session.Exec(
+            "INSERT INTO profiles (account_id, nickname, badge) VALUES ($1, '', $2) "
+            "ON CONFLICT (account_id) DO UPDATE SET badge = excluded.badge",
+            {accountId, std::to_string(badge)});
     });
 }
 

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <ctime>
 #include <stdexcept>
 #include <vector>
 
@@ -39,18 +40,39 @@ std::string Sha256Hex(std::string_view text) {
     return Hex(digest, size);
 }
 
-std::string IssueToken(Storage& storage, const std::string& accountId) {
-    std::string token = RandomHex(TOKEN_BYTES);
-    storage.AddTokenHash(accountId, Sha256Hex(token));
-    return token;
+bool IsTokenText(std::string_view token) {
+    if (token.size() != TOKEN_BYTES * 2) return false;
+    for (char c : token)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
 }
 
-std::optional<std::string> AccountOfToken(Storage& storage, std::string_view token) {
-    // Anything but a token of ours is refused before it costs a query.
-    if (token.size() != TOKEN_BYTES * 2) return std::nullopt;
-    for (char c : token)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
-    return storage.FindAccountByTokenHash(Sha256Hex(token));
+SessionTokens MakeSessionTokens(std::int64_t now, bool withRefresh) {
+    SessionTokens tokens;
+    tokens.AccessToken = RandomHex(TOKEN_BYTES);
+    tokens.Hashes.AccessHash = Sha256Hex(tokens.AccessToken);
+    tokens.Hashes.AccessExpiresAt = now + ACCESS_TOKEN_SECONDS;
+    if (withRefresh) {
+        tokens.RefreshToken = RandomHex(TOKEN_BYTES);
+        tokens.Hashes.RefreshHash = Sha256Hex(tokens.RefreshToken);
+        tokens.Hashes.RefreshExpiresAt = now + REFRESH_TOKEN_SECONDS;
+    }
+    return tokens;
+}
+
+std::string IssueToken(Storage& storage, const std::string& accountId, std::int64_t now) {
+    SessionTokens tokens = MakeSessionTokens(now, false);
+    storage.AddSession(accountId, tokens.Hashes, now);
+    return tokens.AccessToken;
+}
+
+std::string IssueToken(Storage& storage, const std::string& accountId) {
+    return IssueToken(storage, accountId, static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+std::optional<std::string> AccountOfAccessToken(Storage& storage, std::string_view token, std::int64_t now) {
+    if (!IsTokenText(token)) return std::nullopt;
+    return storage.FindAccountOfAccessHash(Sha256Hex(token), now);
 }
 
 }  // namespace backend

@@ -1,5 +1,6 @@
 #include "backend/sqlite_storage.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iterator>
 #include <string>
@@ -38,6 +39,55 @@ constexpr const char* MIGRATIONS[] = {
         is_first_attempt INTEGER NOT NULL,
         remote_config_version TEXT NOT NULL,
         received_at INTEGER NOT NULL
+    );
+    )sql",
+    // Accounts with e-mail and password, expiring sessions in families, resets, throttles, profiles.
+    // Written to run again over itself: a file set back to an older version opens as it was.
+    R"sql(
+    DROP TABLE IF EXISTS tokens;
+    CREATE TABLE IF NOT EXISTS credentials (
+        account_id TEXT PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+        email TEXT NOT NULL,
+        email_key TEXT NOT NULL UNIQUE,
+        password_hash TEXT NOT NULL
+    );
+    CREATE TABLE IF NOT EXISTS token_families (
+        id TEXT PRIMARY KEY,
+        account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        revoked INTEGER NOT NULL,
+        expires_at INTEGER NOT NULL
+    );
+    CREATE INDEX IF NOT EXISTS token_families_by_account ON token_families(account_id);
+    CREATE TABLE IF NOT EXISTS access_tokens (
+        token_hash TEXT PRIMARY KEY,
+        family_id TEXT NOT NULL REFERENCES token_families(id) ON DELETE CASCADE,
+        expires_at INTEGER NOT NULL
+    );
+    CREATE INDEX IF NOT EXISTS access_tokens_by_family ON access_tokens(family_id);
+    CREATE TABLE IF NOT EXISTS refresh_tokens (
+        token_hash TEXT PRIMARY KEY,
+        family_id TEXT NOT NULL REFERENCES token_families(id) ON DELETE CASCADE,
+        expires_at INTEGER NOT NULL,
+        spent INTEGER NOT NULL
+    );
+    CREATE INDEX IF NOT EXISTS refresh_tokens_by_family ON refresh_tokens(family_id);
+    CREATE TABLE IF NOT EXISTS reset_tokens (
+        token_hash TEXT PRIMARY KEY,
+        account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        expires_at INTEGER NOT NULL,
+        spent INTEGER NOT NULL
+    );
+    CREATE INDEX IF NOT EXISTS reset_tokens_by_account ON reset_tokens(account_id);
+    CREATE TABLE IF NOT EXISTS throttles (
+        key TEXT PRIMARY KEY,
+        failures INTEGER NOT NULL,
+        last_at INTEGER NOT NULL
+    );
+    CREATE INDEX IF NOT EXISTS throttles_by_age ON throttles(last_at);
+    CREATE TABLE IF NOT EXISTS profiles (
+        account_id TEXT PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+        nickname TEXT NOT NULL,
+        badge INTEGER NOT NULL
     );
     )sql",
 };
@@ -135,12 +185,8 @@ bool SqliteStorage::Ping() {
 
 std::string SqliteStorage::CreateAccount() {
     std::lock_guard lock(mutex_);
-    std::string id = RandomHex(16);
     WriteTransaction transaction(db_);
-    SqliteStatement(db_, "INSERT INTO accounts (id, created_at) VALUES (?1, ?2)")
-        .Bind(1, id)
-        .Bind(2, Now())
-        .Run();
+    std::string id = InsertAccount();
     transaction.Commit();
     return id;
 }
@@ -151,22 +197,257 @@ bool SqliteStorage::AccountExists(const std::string& accountId) {
     return find.Bind(1, accountId).Step();
 }
 
-void SqliteStorage::AddTokenHash(const std::string& accountId, const std::string& tokenHash) {
+std::string SqliteStorage::InsertAccount() {
+    std::string id = RandomHex(16);
+    SqliteStatement(db_, "INSERT INTO accounts (id, created_at) VALUES (?1, ?2)")
+        .Bind(1, id)
+        .Bind(2, Now())
+        .Run();
+    return id;
+}
+
+std::optional<std::string> SqliteStorage::CreateEmailAccount(const std::string& email,
+                                                             const std::string& emailKey,
+                                                             const std::string& passwordHash) {
     std::lock_guard lock(mutex_);
     WriteTransaction transaction(db_);
-    SqliteStatement(db_, "INSERT INTO tokens (token_hash, account_id, created_at) VALUES (?1, ?2, ?3)")
+    if (SqliteStatement(db_, "SELECT 1 FROM credentials WHERE email_key = ?1").Bind(1, emailKey).Step())
+        return std::nullopt;
+    std::string id = InsertAccount();
+    SqliteStatement(db_,
+                    "INSERT INTO credentials (account_id, email, email_key, password_hash) "
+                    "VALUES (?1, ?2, ?3, ?4)")
+        .Bind(1, id)
+        .Bind(2, email)
+        .Bind(3, emailKey)
+        .Bind(4, passwordHash)
+        .Run();
+    transaction.Commit();
+    return id;
+}
+
+std::optional<EmailAccount> SqliteStorage::FindEmailAccount(const std::string& emailKey) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement find(db_,
+                         "SELECT account_id, email, password_hash FROM credentials WHERE email_key = ?1");
+    if (!find.Bind(1, emailKey).Step()) return std::nullopt;
+    return EmailAccount{find.Text(0), find.Text(1), find.Text(2)};
+}
+
+std::optional<EmailAccount> SqliteStorage::FindEmailAccountById(const std::string& accountId) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement find(db_,
+                         "SELECT account_id, email, password_hash FROM credentials WHERE account_id = ?1");
+    if (!find.Bind(1, accountId).Step()) return std::nullopt;
+    return EmailAccount{find.Text(0), find.Text(1), find.Text(2)};
+}
+
+void SqliteStorage::InsertTokens(const std::string& familyId, const NewSession& session) {
+    SqliteStatement(db_, "INSERT INTO access_tokens (token_hash, family_id, expires_at) VALUES (?1, ?2, ?3)")
+        .Bind(1, session.AccessHash)
+        .Bind(2, familyId)
+        .Bind(3, session.AccessExpiresAt)
+        .Run();
+    if (!session.RefreshHash.empty())
+        SqliteStatement(db_,
+                        "INSERT INTO refresh_tokens (token_hash, family_id, expires_at, spent) "
+                        "VALUES (?1, ?2, ?3, 0)")
+            .Bind(1, session.RefreshHash)
+            .Bind(2, familyId)
+            .Bind(3, session.RefreshExpiresAt)
+            .Run();
+    SqliteStatement(db_, "UPDATE token_families SET expires_at = MAX(expires_at, ?2) WHERE id = ?1")
+        .Bind(1, familyId)
+        .Bind(2, std::max(session.AccessExpiresAt, session.RefreshExpiresAt))
+        .Run();
+}
+
+void SqliteStorage::AddSession(const std::string& accountId, const NewSession& session, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    // Ended sessions of the account go first; their tokens go with them.
+    SqliteStatement(db_,
+                    "DELETE FROM token_families WHERE account_id = ?1 AND (revoked = 1 OR expires_at <= ?2)")
+        .Bind(1, accountId)
+        .Bind(2, now)
+        .Run();
+    const std::string familyId = RandomHex(16);
+    SqliteStatement(db_,
+                    "INSERT INTO token_families (id, account_id, revoked, expires_at) VALUES (?1, ?2, 0, 0)")
+        .Bind(1, familyId)
+        .Bind(2, accountId)
+        .Run();
+    InsertTokens(familyId, session);
+    transaction.Commit();
+}
+
+std::optional<std::string> SqliteStorage::FindAccountOfAccessHash(const std::string& accessHash,
+                                                                  std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement find(
+        db_,
+        "SELECT f.account_id FROM access_tokens a JOIN token_families f ON f.id = a.family_id "
+        "WHERE a.token_hash = ?1 AND a.expires_at > ?2 AND f.revoked = 0");
+    if (!find.Bind(1, accessHash).Bind(2, now).Step()) return std::nullopt;
+    return find.Text(0);
+}
+
+void SqliteStorage::RevokeFamily(const std::string& familyId) {
+    SqliteStatement(db_, "UPDATE token_families SET revoked = 1 WHERE id = ?1").Bind(1, familyId).Run();
+    SqliteStatement(db_, "DELETE FROM access_tokens WHERE family_id = ?1").Bind(1, familyId).Run();
+}
+
+Rotation SqliteStorage::RotateRefreshToken(const std::string& refreshHash, const NewSession& next,
+                                           std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement find(db_,
+                         "SELECT r.family_id, r.expires_at, r.spent, f.account_id, f.revoked "
+                         "FROM refresh_tokens r JOIN token_families f ON f.id = r.family_id "
+                         "WHERE r.token_hash = ?1");
+    if (!find.Bind(1, refreshHash).Step()) return {};
+    const std::string familyId = find.Text(0);
+    const std::int64_t expiresAt = find.Int(1);
+    const bool spent = find.Int(2) != 0;
+    const std::string accountId = find.Text(3);
+    const bool revoked = find.Int(4) != 0;
+    if (revoked || expiresAt <= now) return {};
+    if (spent) {
+        RevokeFamily(familyId);
+        transaction.Commit();
+        return {RefreshOutcome::Reused, accountId};
+    }
+    SqliteStatement(db_, "UPDATE refresh_tokens SET spent = 1 WHERE token_hash = ?1")
+        .Bind(1, refreshHash)
+        .Run();
+    SqliteStatement(db_, "DELETE FROM access_tokens WHERE family_id = ?1 AND expires_at <= ?2")
+        .Bind(1, familyId)
+        .Bind(2, now)
+        .Run();
+    InsertTokens(familyId, next);
+    transaction.Commit();
+    return {RefreshOutcome::Rotated, accountId};
+}
+
+void SqliteStorage::RevokeSessionOfRefresh(const std::string& refreshHash) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement find(db_, "SELECT family_id FROM refresh_tokens WHERE token_hash = ?1");
+    if (!find.Bind(1, refreshHash).Step()) return;
+    RevokeFamily(find.Text(0));
+    transaction.Commit();
+}
+
+void SqliteStorage::AddResetToken(const std::string& accountId, const std::string& tokenHash,
+                                  std::int64_t expiresAt, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement(db_, "DELETE FROM reset_tokens WHERE account_id = ?1 AND (spent = 1 OR expires_at <= ?2)")
+        .Bind(1, accountId)
+        .Bind(2, now)
+        .Run();
+    SqliteStatement(
+        db_, "INSERT INTO reset_tokens (token_hash, account_id, expires_at, spent) VALUES (?1, ?2, ?3, 0)")
         .Bind(1, tokenHash)
         .Bind(2, accountId)
-        .Bind(3, Now())
+        .Bind(3, expiresAt)
         .Run();
     transaction.Commit();
 }
 
-std::optional<std::string> SqliteStorage::FindAccountByTokenHash(const std::string& tokenHash) {
+std::optional<std::string> SqliteStorage::UseResetToken(const std::string& tokenHash,
+                                                        const std::string& newPasswordHash,
+                                                        std::int64_t now) {
     std::lock_guard lock(mutex_);
-    SqliteStatement find(db_, "SELECT account_id FROM tokens WHERE token_hash = ?1");
-    if (!find.Bind(1, tokenHash).Step()) return std::nullopt;
-    return find.Text(0);
+    WriteTransaction transaction(db_);
+    SqliteStatement find(
+        db_, "SELECT account_id FROM reset_tokens WHERE token_hash = ?1 AND spent = 0 AND expires_at > ?2");
+    if (!find.Bind(1, tokenHash).Bind(2, now).Step()) return std::nullopt;
+    std::string accountId = find.Text(0);
+    SqliteStatement(db_, "UPDATE reset_tokens SET spent = 1 WHERE account_id = ?1").Bind(1, accountId).Run();
+    SqliteStatement(db_, "UPDATE credentials SET password_hash = ?2 WHERE account_id = ?1")
+        .Bind(1, accountId)
+        .Bind(2, newPasswordHash)
+        .Run();
+    SqliteStatement(db_, "UPDATE token_families SET revoked = 1 WHERE account_id = ?1")
+        .Bind(1, accountId)
+        .Run();
+    SqliteStatement(db_,
+                    "DELETE FROM access_tokens WHERE family_id IN "
+                    "(SELECT id FROM token_families WHERE account_id = ?1)")
+        .Bind(1, accountId)
+        .Run();
+    transaction.Commit();
+    return accountId;
+}
+
+ThrottleCount SqliteStorage::TakeThrottleAttempt(const std::string& key, std::int64_t now,
+                                                 std::int64_t forgetBefore, const ThrottleCheck& allowed) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement(db_, "DELETE FROM throttles WHERE last_at < ?1").Bind(1, forgetBefore).Run();
+    ThrottleCount before;
+    {
+        SqliteStatement find(db_, "SELECT failures, last_at FROM throttles WHERE key = ?1");
+        if (find.Bind(1, key).Step()) before = ThrottleCount{find.Int(0), find.Int(1)};
+    }
+    if (!allowed(before)) return before;  // nothing written: the rollback ends the transaction
+    SqliteStatement(db_,
+                    "INSERT INTO throttles (key, failures, last_at) VALUES (?1, ?2, ?3) ON CONFLICT(key) DO "
+                    "UPDATE SET failures = excluded.failures, last_at = excluded.last_at")
+        .Bind(1, key)
+        .Bind(2, before.Failures + 1)
+        .Bind(3, now)
+        .Run();
+    transaction.Commit();
+    return before;
+}
+
+void SqliteStorage::ReturnThrottleAttempt(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement(db_, "UPDATE throttles SET failures = failures - 1 WHERE key = ?1 AND failures > 0")
+        .Bind(1, key)
+        .Run();
+    transaction.Commit();
+}
+
+void SqliteStorage::ClearThrottle(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement(db_, "DELETE FROM throttles WHERE key = ?1").Bind(1, key).Run();
+    transaction.Commit();
+}
+
+std::optional<Profile> SqliteStorage::FindProfile(const std::string& accountId) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement find(db_, "SELECT nickname, badge FROM profiles WHERE account_id = ?1");
+    if (!find.Bind(1, accountId).Step()) return std::nullopt;
+    return Profile{find.Text(0), static_cast<std::int32_t>(find.Int(1))};
+}
+
+void SqliteStorage::SetNickname(const std::string& accountId, const std::string& nickname) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement(db_,
+                    "INSERT INTO profiles (account_id, nickname, badge) VALUES (?1, ?2, -1) "
+                    "ON CONFLICT(account_id) DO UPDATE SET nickname = excluded.nickname")
+        .Bind(1, accountId)
+        .Bind(2, nickname)
+        .Run();
+    transaction.Commit();
+}
+
+void SqliteStorage::SetBadge(const std::string& accountId, std::int32_t badge) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement(db_,
+                    "INSERT INTO profiles (account_id, nickname, badge) VALUES (?1, '', ?2) "
+                    "ON CONFLICT(account_id) DO UPDATE SET badge = excluded.badge")
+        .Bind(1, accountId)
+        .Bind(2, badge)
+        .Run();
+    transaction.Commit();
 }
 
 std::optional<SyncRecord> SqliteStorage::ReadSyncRecord(const std::string& accountId) {

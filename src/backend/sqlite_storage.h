@@ -31,8 +31,27 @@ public:
     bool Ping() override;
     std::string CreateAccount() override;
     bool AccountExists(const std::string& accountId) override;
-    void AddTokenHash(const std::string& accountId, const std::string& tokenHash) override;
-    std::optional<std::string> FindAccountByTokenHash(const std::string& tokenHash) override;
+    std::optional<std::string> CreateEmailAccount(const std::string& email, const std::string& emailKey,
+                                                  const std::string& passwordHash) override;
+    std::optional<EmailAccount> FindEmailAccount(const std::string& emailKey) override;
+    std::optional<EmailAccount> FindEmailAccountById(const std::string& accountId) override;
+    void AddSession(const std::string& accountId, const NewSession& session, std::int64_t now) override;
+    std::optional<std::string> FindAccountOfAccessHash(const std::string& accessHash,
+                                                       std::int64_t now) override;
+    Rotation RotateRefreshToken(const std::string& refreshHash, const NewSession& next,
+                                std::int64_t now) override;
+    void RevokeSessionOfRefresh(const std::string& refreshHash) override;
+    void AddResetToken(const std::string& accountId, const std::string& tokenHash, std::int64_t expiresAt,
+                       std::int64_t now) override;
+    std::optional<std::string> UseResetToken(const std::string& tokenHash, const std::string& newPasswordHash,
+                                             std::int64_t now) override;
+    ThrottleCount TakeThrottleAttempt(const std::string& key, std::int64_t now, std::int64_t forgetBefore,
+                                      const ThrottleCheck& allowed) override;
+    void ReturnThrottleAttempt(const std::string& key) override;
+    void ClearThrottle(const std::string& key) override;
+    std::optional<Profile> FindProfile(const std::string& accountId) override;
+    void SetNickname(const std::string& accountId, const std::string& nickname) override;
+    void SetBadge(const std::string& accountId, std::int32_t badge) override;
     std::optional<SyncRecord> FindSyncRecord(const std::string& accountId) override;
     void UpdateSyncRecord(const std::string& accountId, const SyncChange& change) override;
     std::int64_t AddEpisodeReport(const EpisodeReport& report) override;
@@ -41,6 +60,10 @@ public:
 private:
     void Migrate();
     std::optional<SyncRecord> ReadSyncRecord(const std::string& accountId);
+    // Inside a write transaction.
+    std::string InsertAccount();
+    void InsertTokens(const std::string& familyId, const NewSession& session);
+    void RevokeFamily(const std::string& familyId);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

@@ -28,6 +28,43 @@ struct EpisodeReport {
     std::int64_t ReceivedAt = 0;  // Unix seconds
 };
 
+// An account that signs in with an e-mail address and a password.
+struct EmailAccount {
+    std::string Id;
+    std::string Email;         // as the player typed it at sign-up
+    std::string PasswordHash;  // the encoded Argon2id form, never the password
+};
+
+// The hashes of a session's tokens and when each stops working (Unix seconds). A session without a
+// refresh token (RefreshHash empty) ends with its access token.
+struct NewSession {
+    std::string AccessHash;
+    std::int64_t AccessExpiresAt = 0;
+    std::string RefreshHash;
+    std::int64_t RefreshExpiresAt = 0;
+};
+
+// What presenting a refresh token did: Rotated hands the session on (the token is spent), Refused
+// means the token is unknown, expired or of a revoked session, and Reused means a spent token came
+// back, so its whole session was revoked.
+enum class RefreshOutcome { Rotated, Refused, Reused };
+struct Rotation {
+    RefreshOutcome Outcome = RefreshOutcome::Refused;
+    std::string AccountId;  // for Rotated and Reused
+};
+
+// Failed attempts counted under a key, and when the last one was.
+struct ThrottleCount {
+    std::int64_t Failures = 0;
+    std::int64_t LastAt = 0;  // Unix seconds
+};
+
+// How a player appears to others.
+struct Profile {
+    std::string Nickname;
+    std::int32_t Badge = -1;  // -1: none
+};
+
 // The storage could not do what was asked (disk, lock, corrupt file). Its message is for the log, never
 // for an answer.
 class StorageError : public std::runtime_error {
@@ -50,9 +87,53 @@ public:
     // A new account; its id.
     virtual std::string CreateAccount() = 0;
     virtual bool AccountExists(const std::string& accountId) = 0;
-    // Only a hash of a token is ever stored; a token whose hash is known signs in as its account.
-    virtual void AddTokenHash(const std::string& accountId, const std::string& tokenHash) = 0;
-    virtual std::optional<std::string> FindAccountByTokenHash(const std::string& tokenHash) = 0;
+
+    // A new account signing in with `email`; nullopt when `emailKey` (the address in lower case) has
+    // one already.
+    virtual std::optional<std::string> CreateEmailAccount(const std::string& email,
+                                                          const std::string& emailKey,
+                                                          const std::string& passwordHash) = 0;
+    virtual std::optional<EmailAccount> FindEmailAccount(const std::string& emailKey) = 0;
+    virtual std::optional<EmailAccount> FindEmailAccountById(const std::string& accountId) = 0;
+
+    // Sessions. Only hashes of tokens are ever stored. A session is a family of tokens: each refresh
+    // spends its refresh token and adds a new pair to the same family, and revoking the family ends
+    // every token in it. Expired tokens of the account are dropped on the way.
+    virtual void AddSession(const std::string& accountId, const NewSession& session, std::int64_t now) = 0;
+    // The account of an access token that has not expired and whose session was not revoked.
+    virtual std::optional<std::string> FindAccountOfAccessHash(const std::string& accessHash,
+                                                               std::int64_t now) = 0;
+    // Spends the refresh token and adds `next` to its session, in one transaction: of two uses of one
+    // token at once, one rotates and the other finds it spent and revokes the session.
+    virtual Rotation RotateRefreshToken(const std::string& refreshHash, const NewSession& next,
+                                        std::int64_t now) = 0;
+    // Revokes the session of the refresh token, spent or not; nothing for an unknown one.
+    virtual void RevokeSessionOfRefresh(const std::string& refreshHash) = 0;
+
+    // Password resets: a single-use token (its hash) for the account.
+    virtual void AddResetToken(const std::string& accountId, const std::string& tokenHash,
+                               std::int64_t expiresAt, std::int64_t now) = 0;
+    // Spends an unexpired reset token, sets the new password hash, spends every other reset token of
+    // the account and revokes all its sessions, in one transaction; the account, or nullopt when the
+    // token is unknown, spent or expired.
+    virtual std::optional<std::string> UseResetToken(const std::string& tokenHash,
+                                                     const std::string& newPasswordHash,
+                                                     std::int64_t now) = 0;
+
+    // Counters of attempts by key, shared by every process on the storage. Takes one attempt under the
+    // key when `allowed` says so, given the count before it; a count whose last attempt was before
+    // `forgetBefore` is none, and such counts of every key are dropped. The count before, read and
+    // raised in one transaction, so that of attempts at once each sees those before it.
+    using ThrottleCheck = std::function<bool(const ThrottleCount& before)>;
+    virtual ThrottleCount TakeThrottleAttempt(const std::string& key, std::int64_t now,
+                                              std::int64_t forgetBefore, const ThrottleCheck& allowed) = 0;
+    // One attempt fewer, for an attempt that turned out to be no failure; the time of the last stays.
+    virtual void ReturnThrottleAttempt(const std::string& key) = 0;
+    virtual void ClearThrottle(const std::string& key) = 0;
+
+    virtual std::optional<Profile> FindProfile(const std::string& accountId) = 0;
+    virtual void SetNickname(const std::string& accountId, const std::string& nickname) = 0;
+    virtual void SetBadge(const std::string& accountId, std::int32_t badge) = 0;
 
     virtual std::optional<SyncRecord> FindSyncRecord(const std::string& accountId) = 0;
     // Reads the account's record and writes what `change` answers in one transaction, so no other

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/backend_server.h"
 #include "backend/default_data_dir.h"
@@ -25,13 +26,17 @@ constexpr int USAGE_ERROR = 2;
 
 int main(int argc, char** argv) {
     CLI::App cli{
-        "brassmoor-backend: callable functions, sync, episode reports, time, currency and remote "
-        "configuration over HTTP."};
+        "brassmoor-backend: accounts, callable functions, sync, episode reports, time, currency and "
+        "remote configuration over HTTP."};
     std::string listen = "127.0.0.1:8080";
     std::filesystem::path dataDir = backend::DefaultDataDir();
     const std::filesystem::path content = std::filesystem::path(BRASSMOOR_CONTENT_DIR) / "backend";
     std::filesystem::path remoteConfig = content / "remote_config.json";
     std::filesystem::path currencyRates = content / "currency_rates.json";
+    std::filesystem::path badgeCatalogue =
+        std::filesystem::path(BRASSMOOR_CONTENT_DIR) / "catalogue" / "assets.json";
+    std::filesystem::path outbox;
+    std::vector<std::string> trustedProxies;
     std::filesystem::path tlsCert;
     std::filesystem::path tlsKey;
     std::string database;
@@ -51,6 +56,13 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", remoteConfig, "the operator's remote configuration (a JSON object)")
         ->capture_default_str();
     cli.add_option("--currency-rates", currencyRates, "exchange rates per US dollar")->capture_default_str();
+    cli.add_option("--badge-catalogue", badgeCatalogue,
+                   "the game's catalogue, whose BadgeSprites are the badges")
+        ->capture_default_str();
+    cli.add_option("--outbox", outbox,
+                   "directory for password-reset messages, one file each (default: DATA_DIR/outbox)");
+    cli.add_option("--trusted-proxy", trustedProxies,
+                   "address of a proxy whose X-Forwarded-For names the client; may be given again");
     cli.add_option("--tls-cert", tlsCert, "PEM certificate; with --tls-key serves HTTPS");
     cli.add_option("--tls-key", tlsKey, "PEM private key of the certificate");
     cli.add_option("--threads", threads, "worker threads, one per open connection")
@@ -112,6 +124,9 @@ int main(int argc, char** argv) {
     options.Listen = *address;
     options.RemoteConfigFile = remoteConfig;
     options.CurrencyRatesFile = currencyRates;
+    options.BadgeCatalogueFile = badgeCatalogue;
+    options.OutboxDir = outbox.empty() ? dataDir / "outbox" : outbox;
+    options.TrustedProxies = trustedProxies;
     options.TlsCertFile = tlsCert;
     options.TlsKeyFile = tlsKey;
     options.Threads = threads;

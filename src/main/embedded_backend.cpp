@@ -30,6 +30,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::Start(const std::filesystem::p
     options.Listen = *backend::ListenAddress::Parse("127.0.0.1:0", why);
     options.RemoteConfigFile = contentDir / "backend" / "remote_config.json";
     options.CurrencyRatesFile = contentDir / "backend" / "currency_rates.json";
+    options.BadgeCatalogueFile = contentDir / "catalogue" / "assets.json";
+    options.OutboxDir = storageDir / "outbox";
     // A game needs a few connections, not a server's pool.
     options.Threads = 4;
     // The game's own log carries the backend's lines, at debug level: they matter when something fails.

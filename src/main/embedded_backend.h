@@ -16,8 +16,9 @@ namespace game {
 // two devices of one cloud.
 class EmbeddedBackend {
 public:
-    // Starts it over the storage in `storageDir`, serving the remote configuration and currency rates
-    // shipped in contentDir/backend. Nothing when it cannot start; `why` says what went wrong.
+    // Starts it over the storage in `storageDir` (password-reset messages go to its outbox folder),
+    // serving the remote configuration and currency rates shipped in contentDir/backend and the badges
+    // of contentDir/catalogue. Nothing when it cannot start; `why` says what went wrong.
     static std::unique_ptr<EmbeddedBackend> Start(const std::filesystem::path& storageDir,
                                                   const std::filesystem::path& contentDir, std::string& why);
     ~EmbeddedBackend();

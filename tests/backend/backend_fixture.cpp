@@ -49,6 +49,10 @@ backend::ServerOptions BackendTest::DefaultOptions() {
     const std::filesystem::path shipped = std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data" / "backend";
     options.RemoteConfigFile = shipped / "remote_config.json";
     options.CurrencyRatesFile = shipped / "currency_rates.json";
+    options.BadgeCatalogueFile =
+        std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data" / "catalogue" / "assets.json";
+    options.OutboxDir = OutboxDir();
+    options.Clock = [this] { return now_.load(); };
     options.Threads = 8;
     options.EpisodeLimit = {1000.0, 1000.0};
     options.SyncLimit = {1000.0, 1000.0};
@@ -100,7 +104,7 @@ void BackendTest::Stop() {
 BackendTest::Account BackendTest::NewAccount() {
     Account account;
     account.Id = Storage().CreateAccount();
-    account.Token = backend::IssueToken(Storage(), account.Id);
+    account.Token = backend::IssueToken(Storage(), account.Id, Now());
     return account;
 }
 
@@ -111,6 +115,7 @@ Reply ToReply(const httplib::Result& result) {
     if (!result) return reply;
     reply.Status = result->status;
     reply.Text = result->body;
+    reply.Headers = result->headers;
     reply.Body = nlohmann::json::parse(result->body, nullptr, false);
     return reply;
 }
@@ -124,9 +129,17 @@ Reply BackendTest::Post(const std::string& path, const std::string& body, const 
     return ToReply(client.Post(path.c_str(), headers, body, "application/json"));
 }
 
-Reply BackendTest::Get(const std::string& path) {
+Reply BackendTest::PostWith(const std::string& path, const std::string& body,
+                            const httplib::Headers& headers) {
     httplib::Client client("127.0.0.1", server_->Port());
-    return ToReply(client.Get(path.c_str()));
+    return ToReply(client.Post(path.c_str(), headers, body, "application/json"));
+}
+
+Reply BackendTest::Get(const std::string& path, const std::string& token) {
+    httplib::Client client("127.0.0.1", server_->Port());
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    return ToReply(client.Get(path.c_str(), headers));
 }
 
 Reply BackendTest::Call(const std::string& name, const nlohmann::json& data, const std::string& token) {

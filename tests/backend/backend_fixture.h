@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -46,6 +48,7 @@ struct Reply {
     int Status = 0;  // 0: no answer at all
     nlohmann::json Body;
     std::string Text;
+    httplib::Headers Headers;
 };
 
 // A backend on a free loopback port over a fresh storage (a data directory, or a database of the test's
@@ -62,7 +65,8 @@ protected:
     // The test's PostgreSQL database, made at the first call.
     const std::string& DatabaseUrl();
 
-    // The shipped rates and configuration, generous limits, logs captured.
+    // The shipped rates, configuration and badge catalogue, an outbox in the data directory, generous
+    // limits, logs captured, the clock the test's own.
     backend::ServerOptions DefaultOptions();
     void Start(backend::ServerOptions options);
     // The same over a storage of the test's own.
@@ -78,7 +82,8 @@ protected:
     Account NewAccount();
 
     Reply Post(const std::string& path, const std::string& body, const std::string& token = "");
-    Reply Get(const std::string& path);
+    Reply PostWith(const std::string& path, const std::string& body, const httplib::Headers& headers);
+    Reply Get(const std::string& path, const std::string& token = "");
     // POST /functions/NAME {"data": data} with the token.
     Reply Call(const std::string& name, const nlohmann::json& data, const std::string& token);
     // The response record inside a callable's {"result": "..."}; fails the test when there is none.
@@ -86,11 +91,17 @@ protected:
 
     std::vector<std::string> LogLines();
 
+    // The server's clock (Unix seconds): it starts at the real time and moves only when told.
+    std::int64_t Now() const { return now_; }
+    void Advance(std::int64_t seconds) { now_ += seconds; }
+    std::filesystem::path OutboxDir() const { return dataDir_.Path() / "outbox"; }
+
     TemporaryDir dataDir_;
     std::unique_ptr<backend::BackendServer> server_;
 
 private:
     std::string databaseUrl_;
+    std::atomic<std::int64_t> now_{static_cast<std::int64_t>(std::time(nullptr))};
     std::mutex logMutex_;
     std::vector<std::string> log_;
 };

@@ -62,4 +62,36 @@ TEST(BackendExecutable, RefusesWhatItCannotServeSafelyWithStatus2) {
     EXPECT_FALSE(std::filesystem::exists(data)) << "a refused start leaves no storage behind";
 }
 
+TEST(BackendExecutable, WritesResetMessagesToItsOutboxAndKnowsTheShippedBadges) {
+    test::TemporaryDir dir;
+    const std::filesystem::path outbox = dir.Path() / "mail";
+    BackendProcess backend({"--listen", "127.0.0.1:0", "--data-dir", (dir.Path() / "data").string(),
+                            "--outbox", outbox.string(), "--trusted-proxy", "127.0.0.1"});
+    ASSERT_TRUE(backend.Started());
+    const int port = backend.ListeningPort(10.0);
+    ASSERT_GT(port, 0) << backend.Errors();
+    httplib::Client client("127.0.0.1", port);
+
+    const auto signUp = client.Post("/auth/signUp", R"({"email": "cli@example.com", "password": "secret1"})",
+                                    "application/json");
+    ASSERT_TRUE(signUp);
+    ASSERT_EQ(signUp->status, 200) << signUp->body;
+    const nlohmann::json session = nlohmann::json::parse(signUp->body);
+    const auto badge = client.Post(
+        "/functions/userSetBadge", {{"Authorization", "Bearer " + session["accessToken"].get<std::string>()}},
+        nlohmann::json{{"data", {{"userId", session["userId"]}, {"badge", 11}}}}.dump(), "application/json");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->status, 200) << badge->body;
+
+    const auto reset =
+        client.Post("/auth/sendPasswordReset", R"({"email": "cli@example.com"})", "application/json");
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->status, 200);
+    int messages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(outbox)) messages += entry.is_regular_file();
+    EXPECT_EQ(messages, 1);
+    backend.Signal(SIGTERM);
+    EXPECT_EQ(backend.Wait(10.0), 0);
+}
+
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(PostgresStorageTest, BackendsStartingTogetherOnANewDatabaseAllOpenIt) {
 TEST_F(PostgresStorageTest, TheDatabaseHoldsOnlyAHashOfEachToken) {
     const Account account = NewAccount();
     PGconn* conn = PQconnectdb(DatabaseUrl().c_str());
-    PGresult* result = PQexec(conn, "SELECT token_hash FROM tokens");
+    PGresult* result = PQexec(conn, "SELECT token_hash FROM access_tokens");
     ASSERT_EQ(PQntuples(result), 1);
     EXPECT_EQ(std::string(PQgetvalue(result, 0, 0)), backend::Sha256Hex(account.Token));
     PQclear(result);

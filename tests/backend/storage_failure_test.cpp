@@ -12,8 +12,34 @@ public:
     bool Ping() override { Fail(); }
     std::string CreateAccount() override { Fail(); }
     bool AccountExists(const std::string&) override { Fail(); }
-    void AddTokenHash(const std::string&, const std::string&) override { Fail(); }
-    std::optional<std::string> FindAccountByTokenHash(const std::string&) override { Fail(); }
+    std::optional<std::string> CreateEmailAccount(const std::string&, const std::string&,
+                                                  const std::string&) override {
+        Fail();
+    }
+    std::optional<backend::EmailAccount> FindEmailAccount(const std::string&) override { Fail(); }
+    std::optional<backend::EmailAccount> FindEmailAccountById(const std::string&) override { Fail(); }
+    void AddSession(const std::string&, const backend::NewSession&, std::int64_t) override { Fail(); }
+    std::optional<std::string> FindAccountOfAccessHash(const std::string&, std::int64_t) override { Fail(); }
+    backend::Rotation RotateRefreshToken(const std::string&, const backend::NewSession&,
+                                         std::int64_t) override {
+        Fail();
+    }
+    void RevokeSessionOfRefresh(const std::string&) override { Fail(); }
+    void AddResetToken(const std::string&, const std::string&, std::int64_t, std::int64_t) override {
+        Fail();
+    }
+    std::optional<std::string> UseResetToken(const std::string&, const std::string&, std::int64_t) override {
+        Fail();
+    }
+    backend::ThrottleCount TakeThrottleAttempt(const std::string&, std::int64_t, std::int64_t,
+                                               const ThrottleCheck&) override {
+        Fail();
+    }
+    void ReturnThrottleAttempt(const std::string&) override { Fail(); }
+    void ClearThrottle(const std::string&) override { Fail(); }
+    std::optional<backend::Profile> FindProfile(const std::string&) override { Fail(); }
+    void SetNickname(const std::string&, const std::string&) override { Fail(); }
+    void SetBadge(const std::string&, std::int32_t) override { Fail(); }
     std::optional<backend::SyncRecord> FindSyncRecord(const std::string&) override { Fail(); }
     void UpdateSyncRecord(const std::string&, const SyncChange&) override { Fail(); }
     std::int64_t AddEpisodeReport(const backend::EpisodeReport&) override { Fail(); }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "backend/postgres_storage.h"
 #include "backend/secure_token.h"
 #include "backend/sqlite_storage.h"
 #include "backend_fixture.h"
@@ -46,7 +47,7 @@ TEST_P(StorageKeepsTest, EverythingStoredSurvivesACleanStopAndRestart) {
 
     EXPECT_TRUE(Storage().AccountExists(account.Id));
     EXPECT_FALSE(Storage().AccountExists("no-such-account"));
-    EXPECT_EQ(backend::AccountOfToken(Storage(), account.Token), account.Id);
+    EXPECT_EQ(backend::AccountOfAccessToken(Storage(), account.Token, Now()), account.Id);
     const std::optional<backend::SyncRecord> record = Storage().FindSyncRecord(account.Id);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->UserData, R"({"Gem":42})");
@@ -140,6 +141,62 @@ TEST_P(StorageKeepsTest, AStorageOfANewerSchemaIsRefused) {
     EXPECT_THROW(OpenStorage(), backend::StorageError);
     SetSchemaVersion(1);
     EXPECT_NO_THROW(OpenStorage()) << "the storage's own version opens again";
+}
+
+// A storage made by the first schema, before accounts had addresses, as players' machines and servers
+// hold it: it opens, keeps its accounts and records, and takes everything new.
+TEST_P(StorageKeepsTest, AStorageOfTheFirstSchemaOpensAndKeepsWhatItHeld) {
+    const std::vector<std::string> firstSchema = {
+        "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+        "INSERT INTO schema_version (version) VALUES (1)",
+        "CREATE TABLE accounts (id TEXT PRIMARY KEY, created_at BIGINT NOT NULL)",
+        "CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL REFERENCES accounts(id) "
+        "ON DELETE CASCADE, created_at BIGINT NOT NULL)",
+        "CREATE INDEX tokens_by_account ON tokens(account_id)",
+        "CREATE TABLE sync_records (account_id TEXT PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE, "
+        "version INTEGER NOT NULL, user_data TEXT NOT NULL, updated_at BIGINT NOT NULL)",
+        Kind() == test::StorageKind::Sqlite
+            ? "CREATE TABLE episode_reports (id INTEGER PRIMARY KEY AUTOINCREMENT, episode_id TEXT NOT NULL, "
+              "is_completed INTEGER NOT NULL, is_purchased INTEGER NOT NULL, is_first_attempt INTEGER NOT "
+              "NULL, "
+              "remote_config_version TEXT NOT NULL, received_at INTEGER NOT NULL)"
+            : "CREATE TABLE episode_reports (id BIGSERIAL PRIMARY KEY, episode_id TEXT NOT NULL, "
+              "is_completed BOOLEAN NOT NULL, is_purchased BOOLEAN NOT NULL, is_first_attempt BOOLEAN NOT "
+              "NULL, "
+              "remote_config_version TEXT NOT NULL, received_at BIGINT NOT NULL)",
+        "INSERT INTO accounts (id, created_at) VALUES ('old-account', 1)",
+        "INSERT INTO tokens (token_hash, account_id, created_at) VALUES ('old-hash', 'old-account', 1)",
+        "INSERT INTO sync_records (account_id, version, user_data, updated_at) VALUES ('old-account', 7, "
+        "'{}', 1)",
+    };
+    std::unique_ptr<backend::Storage> storage;
+    if (Kind() == test::StorageKind::Sqlite) {
+        const std::filesystem::path file = dataDir_.Path() / "first.sqlite3";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        for (const std::string& statement : firstSchema)
+            EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+        sqlite3_close(db);
+        storage = std::make_unique<backend::SqliteStorage>(file);
+    } else {
+        const std::string url = test::PostgresEnvironment::Server().CreateDatabase("first_schema");
+        PGconn* conn = PQconnectdb(url.c_str());
+        for (const std::string& statement : firstSchema) {
+            PGresult* result = PQexec(conn, statement.c_str());
+            EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << statement << ": " << PQerrorMessage(conn);
+            PQclear(result);
+        }
+        PQfinish(conn);
+        storage = std::make_unique<backend::PostgresStorage>(url, 2);
+    }
+    EXPECT_TRUE(storage->AccountExists("old-account"));
+    EXPECT_EQ(storage->FindSyncRecord("old-account")->Version, 7);
+    EXPECT_FALSE(storage->FindAccountOfAccessHash("old-hash", 2)) << "a token that never expires is no more";
+    const std::string token = backend::IssueToken(*storage, "old-account", 100);
+    EXPECT_EQ(backend::AccountOfAccessToken(*storage, token, 100), "old-account");
+    storage->SetBadge("old-account", 3);
+    EXPECT_EQ(storage->FindProfile("old-account")->Badge, 3);
+    EXPECT_TRUE(storage->CreateEmailAccount("a@b.io", "a@b.io", "$argon2id$stand-in"));
 }
 
 BACKEND_ON_EVERY_STORAGE(StorageKeepsTest);
