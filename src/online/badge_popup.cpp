@@ -149,29 +149,11 @@ void BadgePopup::UpdateSelectButton() {
 }
 
 void BadgePopup::ShowLoading() {
-    if (!LoadingIndicator) return;
-    LoadingIndicator->SetActive(true);
-    spin.Kill();
-    engine::Handle<engine::GameObject> indicator(LoadingIndicator);
-    spin = Object()
-               .Owner()
-               .Tweens()
-               .FromTo<float>(0.0f, -360.0f, SPIN_DURATION,
-                              [indicator](float degrees) {
-                                  if (indicator) indicator->SetLocalRotation(degrees);
-                              })
-               .SetEase(engine::Ease::Linear)
-               .SetLoops(-1, engine::LoopType::Restart)
-               .SetRealtime()
-               .SetLink(LoadingIndicator);
+    spin.Show(LoadingIndicator);
 }
 
 void BadgePopup::HideLoading() {
-    spin.Kill();
-    if (LoadingIndicator) {
-        LoadingIndicator->SetLocalRotation(0.0f);
-        LoadingIndicator->SetActive(false);
-    }
+    spin.Hide(LoadingIndicator);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "engine/tween.h"
+#include "online/loading_spin.h"
 #include "online/functions_dto.h"
 #include "shell/popup.h"
 
@@ -26,7 +27,7 @@ class BadgeElementUI;
 // closing without that puts the badge back that was selected when the popup opened.
 class BadgePopup : public Popup {
 public:
-    static constexpr double SPIN_DURATION = 0.3;  // one full turn of the loading indicator
+    static constexpr double SPIN_DURATION = LoadingSpin::LOADING_SPIN_DURATION;
     static constexpr double CLOSE_DELAY = 2.0;    // the registered mark shows this long before closing
     static constexpr int COLUMNS = 4;
 
@@ -67,7 +68,7 @@ private:
     bool isWaiting = false;
     int sentBadge = -1;
     engine::RoutineHandle closeTimer;
-    engine::TweenHandle spin;
+    LoadingSpin spin;
     engine::SubscriptionBag subscriptions;
 };
 

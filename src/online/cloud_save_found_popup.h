@@ -7,6 +7,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/tween.h"
+#include "online/loading_spin.h"
 #include "profile/sync_dto.h"
 #include "shell/popup.h"
 
@@ -25,7 +26,7 @@ class PWPopupController;
 // before Init.
 class CloudSaveFoundPopup : public Popup {
 public:
-    static constexpr double SPIN_DURATION = 0.3;  // one full turn of the loading indicator
+    static constexpr double SPIN_DURATION = LoadingSpin::LOADING_SPIN_DURATION;
     static constexpr const char* ERASE_ERROR = "Erase error!";
     static constexpr const char* CLOUD_UNREADABLE =
         "The cloud save cannot be read, so it cannot replace this device's progress.";
@@ -74,7 +75,7 @@ private:
 
     std::optional<SyncUserResponseDTO> cloudUser;
     std::string errorMessage;
-    engine::TweenHandle spin;
+    LoadingSpin spin;
     engine::SubscriptionBag subscriptions;
 };
 

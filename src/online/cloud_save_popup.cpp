@@ -395,29 +395,11 @@ void CloudSavePopup::HideErrorAndInformation() {
 }
 
 void CloudSavePopup::ShowLoading() {
-    if (!LoadingIndicator) return;
-    LoadingIndicator->SetActive(true);
-    spin.Kill();
-    engine::Handle<engine::GameObject> indicator(LoadingIndicator);
-    spin = Object()
-               .Owner()
-               .Tweens()
-               .FromTo<float>(0.0f, -360.0f, SPIN_DURATION,
-                              [indicator](float degrees) {
-                                  if (indicator) indicator->SetLocalRotation(degrees);
-                              })
-               .SetEase(engine::Ease::Linear)
-               .SetLoops(-1, engine::LoopType::Restart)
-               .SetRealtime()
-               .SetLink(LoadingIndicator);
+    spin.Show(LoadingIndicator);
 }
 
 void CloudSavePopup::HideLoading() {
-    spin.Kill();
-    if (LoadingIndicator) {
-        LoadingIndicator->SetLocalRotation(0.0f);
-        LoadingIndicator->SetActive(false);
-    }
+    spin.Hide(LoadingIndicator);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/tween.h"
+#include "online/loading_spin.h"
 #include "platform/auth_session.h"
 #include "shell/popup.h"
 
@@ -28,7 +29,7 @@ enum class CloudSaveState : std::int32_t { SignUp = 0, Login = 1, LoggedIn = 2 }
 // every change of screen or record happens on the main thread through the dispatcher.
 class CloudSavePopup : public Popup {
 public:
-    static constexpr double SPIN_DURATION = 0.3;  // one full turn of the loading indicator
+    static constexpr double SPIN_DURATION = LoadingSpin::LOADING_SPIN_DURATION;
     // The content grows to make room for an error or information line; its width stays.
     static constexpr float MESSAGE_CONTENT_HEIGHT = 848.32f;
     static constexpr const char* EMAIL_PATTERN = R"(^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,}$)";
@@ -132,7 +133,7 @@ private:
     bool hasError = false;
     std::string errorText;
     engine::Vec2 contentDefaultSize{};
-    engine::TweenHandle spin;
+    LoadingSpin spin;
     engine::SubscriptionBag subscriptions;
 };
 

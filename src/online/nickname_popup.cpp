@@ -125,29 +125,11 @@ void NicknamePopup::HideWarning() {
 
 void NicknamePopup::ShowLoading() {
     ShowInformationSize();
-    if (!LoadingIndicator) return;
-    LoadingIndicator->SetActive(true);
-    spin.Kill();
-    engine::Handle<engine::GameObject> indicator(LoadingIndicator);
-    spin = Object()
-               .Owner()
-               .Tweens()
-               .FromTo<float>(0.0f, -360.0f, SPIN_DURATION,
-                              [indicator](float degrees) {
-                                  if (indicator) indicator->SetLocalRotation(degrees);
-                              })
-               .SetEase(engine::Ease::Linear)
-               .SetLoops(-1, engine::LoopType::Restart)
-               .SetRealtime()
-               .SetLink(LoadingIndicator);
+    spin.Show(LoadingIndicator);
 }
 
 void NicknamePopup::HideLoading() {
-    spin.Kill();
-    if (LoadingIndicator) {
-        LoadingIndicator->SetLocalRotation(0.0f);
-        LoadingIndicator->SetActive(false);
-    }
+    spin.Hide(LoadingIndicator);
 }
 
 void NicknamePopup::ShowInformationSize() {

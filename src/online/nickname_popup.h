@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/tween.h"
+#include "online/loading_spin.h"
 #include "online/functions_dto.h"
 #include "shell/popup.h"
 
@@ -24,7 +25,7 @@ namespace game {
 // the current name; the name counts as set only once the backend took it.
 class NicknamePopup : public Popup {
 public:
-    static constexpr double SPIN_DURATION = 0.3;  // one full turn of the loading indicator
+    static constexpr double SPIN_DURATION = LoadingSpin::LOADING_SPIN_DURATION;
     static constexpr int MIN_LENGTH = 3;
     // The backend refuses longer names, so the field stops there.
     static constexpr int MAX_LENGTH = 20;
@@ -73,7 +74,7 @@ private:
     std::string sentNickname;
     bool wasInputEmpty = false;
     bool isWaiting = false;
-    engine::TweenHandle spin;
+    LoadingSpin spin;
     engine::SubscriptionBag subscriptions;
 };
 

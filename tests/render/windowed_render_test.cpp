@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,7 +86,9 @@ TEST(WindowedRender, DrawsTheWorldAndACanvasIntoTheScreenshot) {
     world.Camera = {{0.0f, 0.0f}, 20.0f};
     world.AddCircle({0.0f, 5.0f}, 2.0f, red);
 
-    const auto path = std::filesystem::temp_directory_path() / "brassmoor_windowed_test" / "frame.png";
+    // Per process: test runs of other checkouts on the machine use the same temporary directory.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("brassmoor_windowed_test_" + std::to_string(::getpid())) / "frame.png";
     std::filesystem::remove_all(path.parent_path());
     render::WindowedOptions options;
     options.width = 400;  // wider than the canvas's shape: bars left and right
