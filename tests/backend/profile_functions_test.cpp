@@ -42,7 +42,7 @@ TEST_P(ProfileFunctionsTest, ANicknameOf3To20LettersAndDigitsIsKept) {
             EXPECT_EQ(record["success"], true);
             EXPECT_TRUE(record["message"].is_string());
             EXPECT_EQ(record["serverTime"], Now());
-            EXPECT_EQ(Storage().FindProfile(account_.Id)->Nickname, c.nickname);
+            EXPECT_EQ(Storage().FindProfile(account_.Id)->Nickname, c.nickname.get<std::string>());
         } else {
             EXPECT_EQ(reply.Status, 400) << reply.Text;
             EXPECT_EQ(reply.Body["error"]["status"], "INVALID_ARGUMENT");
