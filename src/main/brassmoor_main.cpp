@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <regex>
 
 #include "app/data_dir_lock.h"
 #include "app/game_app.h"
@@ -15,6 +16,7 @@
 #include "app/save_inspector.h"
 #include "backend/default_data_dir.h"
 #include "battle/difficulity.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "main/embedded_backend.h"
 #include "platform/build_secrets.h"
@@ -101,6 +103,19 @@ int Stopped(int status) {
     return status;
 }
 
+// "2027-01-06T12:00:00Z" as a point in time; nothing for any other text or an impossible date.
+std::optional<engine::Clock::TimePoint> ParseUtcTime(const std::string& text) {
+    std::smatch m;
+    if (!std::regex_match(text, m, std::regex(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z)")))
+        return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day date{year{std::stoi(m[1])}, month{static_cast<unsigned>(std::stoi(m[2]))},
+                              day{static_cast<unsigned>(std::stoi(m[3]))}};
+    const int hour = std::stoi(m[4]), minute = std::stoi(m[5]), second = std::stoi(m[6]);
+    if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    return sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +156,13 @@ int main(int argc, char** argv) {
                    "on loopback, its storage shared by every data directory of this user)");
     bool offline = false;
     cli.add_flag("--offline", offline, "Run without a backend: every online request fails at once");
+    std::string clock;
+    cli.add_option("--clock", clock,
+                   "Start the game's clock at this UTC time, YYYY-MM-DDTHH:MM:SSZ; it runs on from there "
+                   "(the embedded backend follows it)")
+        ->check([](const std::string& text) {
+            return ParseUtcTime(text) ? std::string() : std::string("give the time as YYYY-MM-DDTHH:MM:SSZ");
+        });
     bool debug = false;
     cli.add_flag("--debug", debug,
                  "Turn on the developers' shortcut keys: G adds gold, E raises the episode, T completes the "
@@ -155,6 +177,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brassmoor: %s\nRun with --help for the options.\n", e.what());
         return 2;
     }
+
+    // Before anything reads the date: joining windows, daily resets and the backend's clock follow it.
+    if (!clock.empty()) engine::Clock::Advance(*ParseUtcTime(clock) - engine::Clock::UtcNow());
 
     // The bot starts from a fresh player unless it is told whose data to play, so that a seed repeats.
     std::optional<TemporaryDirectory> freshPlayer;

@@ -60,7 +60,8 @@ TEST_F(CommandLine, HeadlessRunReachesTheMenuAtOnceWithoutRemoteConfiguration) {
 }
 
 TEST_F(CommandLine, BadArgumentsGetAMessageAndStatusTwo) {
-    for (const char* args : {"--no-such-option", "--quit-after soon", "--seed -x"}) {
+    for (const char* args : {"--no-such-option", "--quit-after soon", "--seed -x", "--clock tomorrow",
+                             "--clock 2027-02-30T10:00:00Z"}) {
         SCOPED_TRACE(args);
         const GameRun run = RunGame(std::string(args) + " --headless " + DataDirArg());
         EXPECT_EQ(run.status, 2) << run.output;
