@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iterator>
 #include <ostream>
-#include <utility>
 
 #include <fmt/format.h>
 
@@ -15,12 +14,6 @@ namespace {
 constexpr std::int64_t INT64_TOP = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t INT64_BOTTOM = std::numeric_limits<std::int64_t>::min();
 
-// Beyond this gap the smaller addend is below half a unit in the last place of the larger mantissa.
-constexpr std::int64_t MAX_ADD_GAP = 17;
-// From here on a 16-digit mantissa has no fractional part left.
-constexpr std::int64_t WHOLE_EXPONENT = 15;
-// How far (relative to the mantissa) a value may sit from a whole number and still count as it.
-constexpr double WHOLE_TOLERANCE = 4 * DBL_EPSILON;
 constexpr double LN10 = 2.302585092994045684;
 
 constexpr std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
@@ -170,40 +163,8 @@ BigNumber BigNumber::Normalise(double mantissa, std::int64_t exponent, int decad
     return BigNumber(Raw{}, mantissa, exponent);
 }
 
-std::optional<std::int64_t> BigNumber::NearWhole(BigNumber value) {
-    if (value._exponent < 0 || value._exponent >= WHOLE_EXPONENT) return std::nullopt;
-    const double plain = value._mantissa * POW10[value._exponent];
-    // Below 10^15 the cast is exact and far cheaper than std::round; halves away from zero.
-    const auto nearest = static_cast<std::int64_t>(plain + (plain < 0.0 ? -0.5 : 0.5));
-    if (std::fabs(static_cast<double>(nearest) - plain) > WHOLE_TOLERANCE * std::fabs(plain))
-        return std::nullopt;
-    return nearest;
-}
-
-// The fused multiply-add is one instruction where the processor has it; elsewhere a library call.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("fma", "default")))
-#endif
-BigNumber
-operator+(BigNumber a, BigNumber b) {
-    if (a.IsZero()) return b;
-    if (b.IsZero()) return a;
-    if (a._exponent < b._exponent) std::swap(a, b);
-    // Whole amounts (crowns, gems, prices) add exactly, as whole numbers: 402 - 100 must be the 302 the
-    // player reads, not 301.99999999999994, which a price of 302 would find short.
-    if (a._exponent < WHOLE_EXPONENT && b._exponent >= 0) {
-        if (const auto wholeA = BigNumber::NearWhole(a)) {
-            if (const auto wholeB = BigNumber::NearWhole(b)) return BigNumber(*wholeA + *wholeB);
-        }
-    }
-    const std::int64_t gap = a._exponent - b._exponent;  // both within +-MAX_EXPONENT: no overflow
-    if (gap > MAX_ADD_GAP) return a;
-    if (gap == 0) return BigNumber::Normalise(a._mantissa + b._mantissa, a._exponent);
-    // Align on the smaller exponent: scaling the larger mantissa up by an exact power of ten and adding in
-    // one fused step rounds once, so 1e20 - 9e19 is exactly 1e19.
-    const int decades = static_cast<int>(gap);
-    return BigNumber::Normalise(std::fma(a._mantissa, BigNumber::POW10[decades], b._mantissa), b._exponent,
-                                decades);
+BigNumber BigNumber::AddPortably(BigNumber a, BigNumber b) {
+    return Add<LibraryFma>(a, b);
 }
 
 BigNumber BigNumber::Multiply(BigNumber a, BigNumber b) {
