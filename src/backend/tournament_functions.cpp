@@ -130,7 +130,7 @@ nlohmann::ordered_json JoinTournament(BackendServices& services, const CallConte
         record["Tournament"] = NoTournament();
         return record;
     };
-    if (!HashIsRight(services, call, data, league)) return refuse("the request is not signed", "hash");
+    if (!HashIsRight(services, call, data, league)) return refuse("the hash does not match", "hash");
     if (!IsJoiningWindowOpen(call.Now)) return refuse("no tournament takes entries now", "window");
 
     const TournamentPeriod period = TournamentAt(call.Now);
@@ -164,7 +164,7 @@ nlohmann::ordered_json UpdateTournament(BackendServices& services, const CallCon
         services.Log.Info("tournament_score_refused", {{"account", call.AccountId}, {"reason", reason}});
         return Refusal(call, message);
     };
-    if (!signedRight) return refuse("the request is not signed", "hash");
+    if (!signedRight) return refuse("the hash does not match", "hash");
 
     const std::optional<TournamentEntry> entry =
         services.Store.FindTournamentEntry(call.AccountId, tournamentId);
