@@ -171,9 +171,11 @@ nlohmann::ordered_json UpdateTournament(BackendServices& services, const CallCon
     if (!entry) return refuse("not in this tournament", "member");
     if (call.Now >= entry->FinishesAt) return refuse("the tournament has finished", "finished");
     const TournamentSettings& settings = services.Tournaments;
-    const double minutes = static_cast<double>(std::max<std::int64_t>(0, call.Now - entry->JoinedAt)) / 60.0;
+    // Counted from the tournament's start rather than the join: loose enough for a game that sets its own
+    // clock (the embedded backend follows it), and still no score that nobody could have played.
+    const double minutes = static_cast<double>(std::max<std::int64_t>(0, call.Now - entry->StartsAt)) / 60.0;
     const double plausible = settings.WaveAllowance + settings.MaxWavesPerMinute * minutes;
-    if (point > plausible) return refuse("more waves than the time since joining allows", "too_fast");
+    if (point > plausible) return refuse("more waves than the tournament's time allows", "too_fast");
 
     // Not above the best is no fault: a device retries anything else, and its best is already here.
     const bool raised = services.Store.RaiseTournamentWave(call.AccountId, tournamentId, point, call.Now);

@@ -12,7 +12,7 @@ struct TournamentSettings {
     // The 7-character prefix the game's tournament calls hash with (its "HashPrefix"); usually read at
     // start from ServerOptions::SecretsFile. Empty: joins and scores are refused. Never logged.
     std::string HashPrefix;
-    // A score may be at most WaveAllowance + MaxWavesPerMinute per minute since the player joined:
+    // A score may be at most WaveAllowance + MaxWavesPerMinute per minute since the tournament began:
     // the first waves go quickly, later ones take longer than this rate at the fastest game speed.
     double MaxWavesPerMinute = 6.0;
     int WaveAllowance = 10;

@@ -265,6 +265,7 @@ TEST_P(TournamentTest, AJoinMustBeSignedAndWellFormed) {
 }
 
 TEST_P(TournamentTest, ScoresRiseOnlyByTheMemberBeforeTheFinishAndAsFastAsPlausible) {
+    SetClock(At(WEDNESDAY, 0));
     const Account a = NewAccount();
     const Account outsider = NewAccount();
     Join(a);
@@ -276,7 +277,7 @@ TEST_P(TournamentTest, ScoresRiseOnlyByTheMemberBeforeTheFinishAndAsFastAsPlausi
     EXPECT_EQ(Update(a, WEDNESDAYS, 5)["success"], true);
     EXPECT_EQ(stored(), 5);
 
-    // Ten waves at once, then six a minute.
+    // Ten waves at the start, then six a minute.
     EXPECT_EQ(Update(a, WEDNESDAYS, 11)["success"], false);
     Advance(10 * 60);
     EXPECT_EQ(Update(a, WEDNESDAYS, 71)["success"], false);
