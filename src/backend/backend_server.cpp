@@ -13,6 +13,7 @@
 #include "backend/callable_functions.h"
 #include "backend/functions_endpoint.h"
 #include "backend/plain_endpoints.h"
+#include "backend/tournament_hash.h"
 #include "backend/utc_time.h"
 
 namespace backend {
@@ -100,6 +101,16 @@ bool BackendServer::Start(std::string& why) {
         if (!count) return false;
         badges = *count;
     }
+    TournamentSettings tournaments = options_.Tournaments;
+    if (!options_.SecretsFile.empty()) {
+        const std::optional<std::string> prefix = LoadHashPrefix(options_.SecretsFile, why);
+        if (!prefix) return false;
+        tournaments.HashPrefix = *prefix;
+    }
+    if (tournaments.GroupSize < 1) {
+        why = "a tournament group needs room for at least one player";
+        return false;
+    }
 
     if (tls) {
         auto secure =
@@ -128,7 +139,9 @@ bool BackendServer::Start(std::string& why) {
                                         options_.TrustedProxies,
                                         options_.OutboxDir,
                                         badges,
-                                        {}});
+                                        {},
+                                        std::move(tournaments),
+                                        RateLimiter(options_.TournamentLimit)});
     functions_ = std::make_unique<FunctionsEndpoint>(*services_, CallableFunctions::All());
     Configure();
 
@@ -149,6 +162,7 @@ bool BackendServer::Start(std::string& why) {
         services_->PublicUrl.pop_back();
     if (options_.BadgeCatalogueFile.empty()) log_.Warning("no_badge_catalogue", {{"badges", 0}});
     if (options_.OutboxDir.empty()) log_.Warning("no_outbox", {{"passwordResets", false}});
+    if (services_->Tournaments.HashPrefix.empty()) log_.Warning("no_hash_prefix", {{"tournaments", false}});
     // The configuration is read at start so a broken file shows in the log at once, not at the first fetch.
     services_->RemoteConfig.Current();
     thread_ = std::thread([this] { http_->listen_after_bind(); });

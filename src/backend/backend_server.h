@@ -14,6 +14,7 @@
 #include "backend/rate_limiter.h"
 #include "backend/storage.h"
 #include "backend/throttle.h"
+#include "backend/tournament_settings.h"
 
 namespace httplib {
 class Server;
@@ -60,6 +61,13 @@ struct ServerOptions {
     std::function<std::int64_t()> Clock;
     RateLimit EpisodeLimit{30.0, 1.0};
     RateLimit SyncLimit{10.0, 0.5};
+    TournamentSettings Tournaments;
+    // The game's secrets file, whose "HashPrefix" signs tournament calls; read at start, when given,
+    // over Tournaments.HashPrefix.
+    std::filesystem::path SecretsFile;
+    // Scores per account: a device sends one every 20 waves, one per new best in a run's last two
+    // minutes and its retries.
+    RateLimit TournamentLimit{20.0, 0.5};
     JsonLog::Sink LogSink;
 };
 

@@ -13,6 +13,7 @@
 #include "backend/remote_config_file.h"
 #include "backend/storage.h"
 #include "backend/throttle.h"
+#include "backend/tournament_settings.h"
 
 namespace backend {
 
@@ -37,6 +38,9 @@ struct BackendServices {
     int BadgeCount = 0;
     // The address players reach the backend at, for links in messages; set once the server is bound.
     std::string PublicUrl;
+    // The hash prefix in it comes from the secrets file once the server starts.
+    TournamentSettings Tournaments;
+    RateLimiter TournamentLimiter;  // scores, per account
 };
 
 }  // namespace backend

@@ -2,6 +2,7 @@
 
 #include "backend/profile_functions.h"
 #include "backend/sync_data_function.h"
+#include "backend/tournament_functions.h"
 
 namespace backend {
 
@@ -10,6 +11,10 @@ CallableFunctions CallableFunctions::All() {
     functions.Add("syncData", SyncData);
     functions.Add("userSetNickname", UserSetNickname);
     functions.Add("userSetBadge", UserSetBadge);
+    functions.Add("getTournament", GetTournament);
+    functions.Add("joinTournament", JoinTournament);
+    functions.Add("updateTournament", UpdateTournament);
+    functions.Add("claimTournament", ClaimTournament);
     return functions;
 }
 

@@ -54,13 +54,38 @@ const std::vector<std::vector<const char*>> MIGRATIONS = {
         "CREATE TABLE IF NOT EXISTS profiles (account_id TEXT PRIMARY KEY REFERENCES accounts(id) "
         "ON DELETE CASCADE, nickname TEXT NOT NULL, badge INTEGER NOT NULL)",
     },
+    // Tournaments, their groups and members. Older databases gain the tables and keep everything else.
+    {
+        "CREATE TABLE IF NOT EXISTS tournaments (id TEXT PRIMARY KEY, starts_at BIGINT NOT NULL, "
+        "finishes_at BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS tournament_groups (tournament_id TEXT NOT NULL REFERENCES "
+        "tournaments(id) ON DELETE CASCADE, league INTEGER NOT NULL, number INTEGER NOT NULL, "
+        "members INTEGER NOT NULL, PRIMARY KEY (tournament_id, league, number))",
+        "CREATE TABLE IF NOT EXISTS tournament_members (tournament_id TEXT NOT NULL, account_id TEXT NOT "
+        "NULL REFERENCES accounts(id) ON DELETE CASCADE, league INTEGER NOT NULL, group_number INTEGER NOT "
+        "NULL, joined_at BIGINT NOT NULL, best_wave INTEGER NOT NULL, reached_at BIGINT NOT NULL, "
+        "claimed BOOLEAN NOT NULL, PRIMARY KEY (tournament_id, account_id), FOREIGN KEY (tournament_id, "
+        "league, group_number) REFERENCES tournament_groups(tournament_id, league, number) ON DELETE "
+        "CASCADE)",
+        "CREATE INDEX IF NOT EXISTS tournament_members_by_group ON tournament_members(tournament_id, "
+        "league, group_number)",
+        "CREATE INDEX IF NOT EXISTS tournament_members_by_account ON tournament_members(account_id)",
+    },
 };
+
+// A macro, so that each query is one literal put together by the compiler.
+#define ENTRY_COLUMNS                                                                              \
+    "SELECT m.tournament_id, m.account_id, m.league, m.group_number, t.starts_at, t.finishes_at, " \
+    "m.joined_at, m.best_wave, m.reached_at, m.claimed FROM tournament_members m "                 \
+    "JOIN tournaments t ON t.id = m.tournament_id "
 
 // Backends migrating the same database at once take turns on this advisory lock.
 constexpr const char* MIGRATION_LOCK = "7213650041";
 // Two first syncs of one account both find no row to lock; the loser's insert meets the unique key
 // and its change runs again, now on the winner's row. A handful of turns is plenty.
 constexpr int SYNC_ATTEMPTS = 5;
+// Joins of one tournament take turns on its row, so a clash is unexpected; a few turns cover one.
+constexpr int JOIN_ATTEMPTS = 5;
 
 constexpr const char* UNIQUE_VIOLATION = "23505";
 constexpr const char* SERIALIZATION_FAILURE = "40001";
@@ -616,6 +641,143 @@ void PostgresStorage::UpdateSyncRecord(const std::string& accountId, const SyncC
                 if (!clash || attempt >= SYNC_ATTEMPTS) throw;
             }
         }
+    });
+}
+
+namespace {
+
+TournamentEntry EntryOf(const Result& rows, int row) {
+    return TournamentEntry{rows.Text(row, 0),
+                           rows.Text(row, 1),
+                           static_cast<std::int32_t>(rows.Int(row, 2)),
+                           static_cast<std::int32_t>(rows.Int(row, 3)),
+                           rows.Int(row, 4),
+                           rows.Int(row, 5),
+                           rows.Int(row, 6),
+                           static_cast<std::int32_t>(rows.Int(row, 7)),
+                           rows.Int(row, 8),
+                           rows.Bool(row, 9)};
+}
+
+std::optional<TournamentEntry> ReadEntry(Session& session, const std::string& accountId,
+                                         const std::string& tournamentId) {
+    const Result found = session.Exec(ENTRY_COLUMNS "WHERE m.account_id = $1 AND m.tournament_id = $2",
+                                      {accountId, tournamentId});
+    if (found.Rows() == 0) return std::nullopt;
+    return EntryOf(found, 0);
+}
+
+}  // namespace
+
+TournamentEntry PostgresStorage::JoinTournament(const std::string& tournamentId, std::int64_t startsAt,
+                                                std::int64_t finishesAt, const std::string& accountId,
+                                                std::int32_t league, int groupSize, std::int64_t now) {
+    return WithConnection([&](Session& session) {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                Transaction transaction(session);
+                session.Exec(
+                    "INSERT INTO tournaments (id, starts_at, finishes_at) VALUES ($1, $2, $3) "
+                    "ON CONFLICT (id) DO NOTHING",
+                    {tournamentId, std::to_string(startsAt), std::to_string(finishesAt)});
+                // The tournament's row is the lock every join of it takes, in any process: groups are
+                // counted and filled one join at a time, and a player's second join finds the first.
+                session.Exec("SELECT 1 FROM tournaments WHERE id = $1 FOR UPDATE", {tournamentId});
+                if (std::optional<TournamentEntry> entry = ReadEntry(session, accountId, tournamentId))
+                    return *entry;
+                const std::string leagueText = std::to_string(league);
+                const Result open = session.Exec(
+                    "SELECT number FROM tournament_groups WHERE tournament_id = $1 AND league = $2 "
+                    "AND members < $3 ORDER BY number LIMIT 1",
+                    {tournamentId, leagueText, std::to_string(groupSize)});
+                std::string group;
+                if (open.Rows() > 0) {
+                    group = open.Text(0, 0);
+                } else {
+                    group = session
+                                .Exec(
+                                    "INSERT INTO tournament_groups (tournament_id, league, number, members) "
+                                    "SELECT $1, $2, COALESCE(MAX(number), 0) + 1, 0 FROM tournament_groups "
+                                    "WHERE tournament_id = $1 AND league = $2 RETURNING number",
+                                    {tournamentId, leagueText})
+                                .Text(0, 0);
+                }
+                const std::string joinedAt = std::to_string(now);
+                session.Exec(
+                    "INSERT INTO tournament_members (tournament_id, account_id, league, group_number, "
+                    "joined_at, best_wave, reached_at, claimed) VALUES ($1, $2, $3, $4, $5, 0, $5, false)",
+                    {tournamentId, accountId, leagueText, group, joinedAt});
+                session.Exec(
+                    "UPDATE tournament_groups SET members = members + 1 "
+                    "WHERE tournament_id = $1 AND league = $2 AND number = $3",
+                    {tournamentId, leagueText, group});
+                std::optional<TournamentEntry> entry = ReadEntry(session, accountId, tournamentId);
+                transaction.Commit();
+                return *entry;
+            } catch (const QueryError& error) {
+                const bool clash = error.Is(UNIQUE_VIOLATION) || error.Is(SERIALIZATION_FAILURE) ||
+                                   error.Is(DEADLOCK_DETECTED);
+                if (!clash || attempt >= JOIN_ATTEMPTS) throw;
+            }
+        }
+    });
+}
+
+std::optional<TournamentEntry> PostgresStorage::FindTournamentEntry(const std::string& accountId,
+                                                                    const std::string& tournamentId) {
+    return WithConnection([&](Session& session) { return ReadEntry(session, accountId, tournamentId); });
+}
+
+std::vector<TournamentEntry> PostgresStorage::FinishedTournamentEntries(const std::string& accountId,
+                                                                        std::int64_t now) {
+    return WithConnection([&](Session& session) {
+        const Result list = session.Exec(
+            ENTRY_COLUMNS "WHERE m.account_id = $1 AND t.finishes_at <= $2 ORDER BY t.finishes_at",
+            {accountId, std::to_string(now)});
+        std::vector<TournamentEntry> entries;
+        for (int row = 0; row < list.Rows(); ++row) entries.push_back(EntryOf(list, row));
+        return entries;
+    });
+}
+
+std::vector<TournamentMember> PostgresStorage::TournamentGroup(const std::string& tournamentId,
+                                                               std::int32_t league, std::int32_t group) {
+    return WithConnection([&](Session& session) {
+        const Result list = session.Exec(
+            "SELECT m.account_id, COALESCE(p.nickname, ''), COALESCE(p.badge, -1), m.best_wave, m.reached_at "
+            "FROM tournament_members m LEFT JOIN profiles p ON p.account_id = m.account_id "
+            "WHERE m.tournament_id = $1 AND m.league = $2 AND m.group_number = $3",
+            {tournamentId, std::to_string(league), std::to_string(group)});
+        std::vector<TournamentMember> members;
+        for (int row = 0; row < list.Rows(); ++row)
+            members.push_back(TournamentMember{
+                list.Text(row, 0), Profile{list.Text(row, 1), static_cast<std::int32_t>(list.Int(row, 2))},
+                static_cast<std::int32_t>(list.Int(row, 3)), list.Int(row, 4)});
+        return members;
+    });
+}
+
+bool PostgresStorage::RaiseTournamentWave(const std::string& accountId, const std::string& tournamentId,
+                                          std::int32_t wave, std::int64_t now) {
+    return WithConnection([&](Session& session) {
+        // The condition on the row itself keeps the higher of two scores sent at once.
+        return session
+                   .Exec(
+                       "UPDATE tournament_members SET best_wave = $3, reached_at = $4 "
+                       "WHERE account_id = $1 AND tournament_id = $2 AND best_wave < $3 RETURNING 1",
+                       {accountId, tournamentId, std::to_string(wave), std::to_string(now)})
+                   .Rows() > 0;
+    });
+}
+
+bool PostgresStorage::ClaimTournamentEntry(const std::string& accountId, const std::string& tournamentId) {
+    return WithConnection([&](Session& session) {
+        return session
+                   .Exec(
+                       "UPDATE tournament_members SET claimed = true "
+                       "WHERE account_id = $1 AND tournament_id = $2 AND NOT claimed RETURNING 1",
+                       {accountId, tournamentId})
+                   .Rows() > 0;
     });
 }
 

@@ -90,7 +90,44 @@ constexpr const char* MIGRATIONS[] = {
         badge INTEGER NOT NULL
     );
     )sql",
+    // Tournaments, their groups and members. Older files gain the tables and keep everything else.
+    R"sql(
+    CREATE TABLE IF NOT EXISTS tournaments (
+        id TEXT PRIMARY KEY,
+        starts_at INTEGER NOT NULL,
+        finishes_at INTEGER NOT NULL
+    );
+    CREATE TABLE IF NOT EXISTS tournament_groups (
+        tournament_id TEXT NOT NULL REFERENCES tournaments(id) ON DELETE CASCADE,
+        league INTEGER NOT NULL,
+        number INTEGER NOT NULL,
+        members INTEGER NOT NULL,
+        PRIMARY KEY (tournament_id, league, number)
+    );
+    CREATE TABLE IF NOT EXISTS tournament_members (
+        tournament_id TEXT NOT NULL,
+        account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        league INTEGER NOT NULL,
+        group_number INTEGER NOT NULL,
+        joined_at INTEGER NOT NULL,
+        best_wave INTEGER NOT NULL,
+        reached_at INTEGER NOT NULL,
+        claimed INTEGER NOT NULL,
+        PRIMARY KEY (tournament_id, account_id),
+        FOREIGN KEY (tournament_id, league, group_number)
+            REFERENCES tournament_groups(tournament_id, league, number) ON DELETE CASCADE
+    );
+    CREATE INDEX IF NOT EXISTS tournament_members_by_group
+        ON tournament_members(tournament_id, league, group_number);
+    CREATE INDEX IF NOT EXISTS tournament_members_by_account ON tournament_members(account_id);
+    )sql",
 };
+
+// A macro, so that each query is one literal put together by the compiler.
+#define ENTRY_COLUMNS                                                                              \
+    "SELECT m.tournament_id, m.account_id, m.league, m.group_number, t.starts_at, t.finishes_at, " \
+    "m.joined_at, m.best_wave, m.reached_at, m.claimed FROM tournament_members m "                 \
+    "JOIN tournaments t ON t.id = m.tournament_id "
 
 std::int64_t Now() {
     return static_cast<std::int64_t>(std::time(nullptr));
@@ -478,6 +515,152 @@ void SqliteStorage::UpdateSyncRecord(const std::string& accountId, const SyncCha
         .Bind(4, replacement->UpdatedAt)
         .Run();
     transaction.Commit();
+}
+
+namespace {
+
+TournamentEntry EntryOf(const SqliteStatement& row) {
+    return TournamentEntry{row.Text(0),
+                           row.Text(1),
+                           static_cast<std::int32_t>(row.Int(2)),
+                           static_cast<std::int32_t>(row.Int(3)),
+                           row.Int(4),
+                           row.Int(5),
+                           row.Int(6),
+                           static_cast<std::int32_t>(row.Int(7)),
+                           row.Int(8),
+                           row.Int(9) != 0};
+}
+
+}  // namespace
+
+std::optional<TournamentEntry> SqliteStorage::ReadTournamentEntry(const std::string& accountId,
+                                                                  const std::string& tournamentId) {
+    SqliteStatement find(db_, ENTRY_COLUMNS "WHERE m.account_id = ?1 AND m.tournament_id = ?2");
+    if (!find.Bind(1, accountId).Bind(2, tournamentId).Step()) return std::nullopt;
+    return EntryOf(find);
+}
+
+TournamentEntry SqliteStorage::JoinTournament(const std::string& tournamentId, std::int64_t startsAt,
+                                              std::int64_t finishesAt, const std::string& accountId,
+                                              std::int32_t league, int groupSize, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    // The write lock, taken up front, makes every join of every process wait its turn.
+    WriteTransaction transaction(db_);
+    if (std::optional<TournamentEntry> entry = ReadTournamentEntry(accountId, tournamentId)) return *entry;
+    SqliteStatement(db_,
+                    "INSERT INTO tournaments (id, starts_at, finishes_at) VALUES (?1, ?2, ?3) "
+                    "ON CONFLICT(id) DO NOTHING")
+        .Bind(1, tournamentId)
+        .Bind(2, startsAt)
+        .Bind(3, finishesAt)
+        .Run();
+    std::int64_t group = 0;
+    {
+        SqliteStatement open(db_,
+                             "SELECT number FROM tournament_groups WHERE tournament_id = ?1 AND league = ?2 "
+                             "AND members < ?3 ORDER BY number LIMIT 1");
+        if (open.Bind(1, tournamentId).Bind(2, league).Bind(3, std::int64_t{groupSize}).Step())
+            group = open.Int(0);
+    }
+    if (group == 0) {
+        SqliteStatement last(db_,
+                             "SELECT COALESCE(MAX(number), 0) FROM tournament_groups "
+                             "WHERE tournament_id = ?1 AND league = ?2");
+        last.Bind(1, tournamentId).Bind(2, league).Step();
+        group = last.Int(0) + 1;
+        SqliteStatement(db_,
+                        "INSERT INTO tournament_groups (tournament_id, league, number, members) "
+                        "VALUES (?1, ?2, ?3, 0)")
+            .Bind(1, tournamentId)
+            .Bind(2, league)
+            .Bind(3, group)
+            .Run();
+    }
+    SqliteStatement(db_,
+                    "INSERT INTO tournament_members (tournament_id, account_id, league, group_number, "
+                    "joined_at, best_wave, reached_at, claimed) VALUES (?1, ?2, ?3, ?4, ?5, 0, ?5, 0)")
+        .Bind(1, tournamentId)
+        .Bind(2, accountId)
+        .Bind(3, league)
+        .Bind(4, group)
+        .Bind(5, now)
+        .Run();
+    SqliteStatement(db_,
+                    "UPDATE tournament_groups SET members = members + 1 "
+                    "WHERE tournament_id = ?1 AND league = ?2 AND number = ?3")
+        .Bind(1, tournamentId)
+        .Bind(2, league)
+        .Bind(3, group)
+        .Run();
+    std::optional<TournamentEntry> entry = ReadTournamentEntry(accountId, tournamentId);
+    transaction.Commit();
+    return *entry;
+}
+
+std::optional<TournamentEntry> SqliteStorage::FindTournamentEntry(const std::string& accountId,
+                                                                  const std::string& tournamentId) {
+    std::lock_guard lock(mutex_);
+    return ReadTournamentEntry(accountId, tournamentId);
+}
+
+std::vector<TournamentEntry> SqliteStorage::FinishedTournamentEntries(const std::string& accountId,
+                                                                      std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement list(
+        db_, ENTRY_COLUMNS "WHERE m.account_id = ?1 AND t.finishes_at <= ?2 ORDER BY t.finishes_at");
+    list.Bind(1, accountId).Bind(2, now);
+    std::vector<TournamentEntry> entries;
+    while (list.Step()) entries.push_back(EntryOf(list));
+    return entries;
+}
+
+std::vector<TournamentMember> SqliteStorage::TournamentGroup(const std::string& tournamentId,
+                                                             std::int32_t league, std::int32_t group) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement list(db_,
+                         "SELECT m.account_id, COALESCE(p.nickname, ''), COALESCE(p.badge, -1), m.best_wave, "
+                         "m.reached_at FROM tournament_members m LEFT JOIN profiles p ON p.account_id = "
+                         "m.account_id WHERE m.tournament_id = ?1 AND m.league = ?2 AND m.group_number = ?3");
+    list.Bind(1, tournamentId).Bind(2, league).Bind(3, group);
+    std::vector<TournamentMember> members;
+    while (list.Step())
+        members.push_back(TournamentMember{list.Text(0),
+                                           Profile{list.Text(1), static_cast<std::int32_t>(list.Int(2))},
+                                           static_cast<std::int32_t>(list.Int(3)), list.Int(4)});
+    return members;
+}
+
+bool SqliteStorage::RaiseTournamentWave(const std::string& accountId, const std::string& tournamentId,
+                                        std::int32_t wave, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    // The condition on the row itself keeps the higher of two scores sent at once.
+    SqliteStatement(db_,
+                    "UPDATE tournament_members SET best_wave = ?3, reached_at = ?4 "
+                    "WHERE account_id = ?1 AND tournament_id = ?2 AND best_wave < ?3")
+        .Bind(1, accountId)
+        .Bind(2, tournamentId)
+        .Bind(3, wave)
+        .Bind(4, now)
+        .Run();
+    const bool raised = sqlite3_changes(db_) > 0;
+    transaction.Commit();
+    return raised;
+}
+
+bool SqliteStorage::ClaimTournamentEntry(const std::string& accountId, const std::string& tournamentId) {
+    std::lock_guard lock(mutex_);
+    WriteTransaction transaction(db_);
+    SqliteStatement(db_,
+                    "UPDATE tournament_members SET claimed = 1 "
+                    "WHERE account_id = ?1 AND tournament_id = ?2 AND claimed = 0")
+        .Bind(1, accountId)
+        .Bind(2, tournamentId)
+        .Run();
+    const bool first = sqlite3_changes(db_) > 0;
+    transaction.Commit();
+    return first;
 }
 
 std::int64_t SqliteStorage::AddEpisodeReport(const EpisodeReport& report) {

@@ -54,12 +54,26 @@ public:
     void SetBadge(const std::string& accountId, std::int32_t badge) override;
     std::optional<SyncRecord> FindSyncRecord(const std::string& accountId) override;
     void UpdateSyncRecord(const std::string& accountId, const SyncChange& change) override;
+    TournamentEntry JoinTournament(const std::string& tournamentId, std::int64_t startsAt,
+                                   std::int64_t finishesAt, const std::string& accountId, std::int32_t league,
+                                   int groupSize, std::int64_t now) override;
+    std::optional<TournamentEntry> FindTournamentEntry(const std::string& accountId,
+                                                       const std::string& tournamentId) override;
+    std::vector<TournamentEntry> FinishedTournamentEntries(const std::string& accountId,
+                                                           std::int64_t now) override;
+    std::vector<TournamentMember> TournamentGroup(const std::string& tournamentId, std::int32_t league,
+                                                  std::int32_t group) override;
+    bool RaiseTournamentWave(const std::string& accountId, const std::string& tournamentId, std::int32_t wave,
+                             std::int64_t now) override;
+    bool ClaimTournamentEntry(const std::string& accountId, const std::string& tournamentId) override;
     std::int64_t AddEpisodeReport(const EpisodeReport& report) override;
     std::vector<EpisodeReport> RecentEpisodeReports(std::size_t limit) override;
 
 private:
     void Migrate();
     std::optional<SyncRecord> ReadSyncRecord(const std::string& accountId);
+    std::optional<TournamentEntry> ReadTournamentEntry(const std::string& accountId,
+                                                       const std::string& tournamentId);
     // Inside a write transaction.
     std::string InsertAccount();
     void InsertTokens(const std::string& familyId, const NewSession& session);

@@ -65,6 +65,29 @@ struct Profile {
     std::int32_t Badge = -1;  // -1: none
 };
 
+// A player's entry in a tournament: its group (numbered from 1 in each league of the tournament) and
+// the best wave it reported.
+struct TournamentEntry {
+    std::string TournamentId;
+    std::string AccountId;
+    std::int32_t League = 0;
+    std::int32_t Group = 0;
+    std::int64_t StartsAt = 0;  // Unix seconds, of the tournament
+    std::int64_t FinishesAt = 0;
+    std::int64_t JoinedAt = 0;
+    std::int32_t BestWave = 0;
+    std::int64_t ReachedAt = 0;  // when BestWave was reported; JoinedAt while it is 0
+    bool Claimed = false;
+};
+
+// A group's member as the leaderboard shows it.
+struct TournamentMember {
+    std::string AccountId;
+    Profile Shown;  // an empty nickname when the account never set one
+    std::int32_t BestWave = 0;
+    std::int64_t ReachedAt = 0;
+};
+
 // The storage could not do what was asked (disk, lock, corrupt file). Its message is for the log, never
 // for an answer.
 class StorageError : public std::runtime_error {
@@ -140,6 +163,28 @@ public:
     // writer, in this process or another, comes between the read and the write. `change` may run again
     // if the transaction has to be retried, so it keeps no state of its own between runs.
     virtual void UpdateSyncRecord(const std::string& accountId, const SyncChange& change) = 0;
+
+    // Tournaments. Places the account in the lowest-numbered group of `league` with room for it, opening
+    // the next group when all are full, and answers its entry; an account already in the tournament
+    // keeps the entry it has. One transaction, and the joins of one tournament take turns, so a group
+    // never holds more than `groupSize` and an account is never placed twice.
+    virtual TournamentEntry JoinTournament(const std::string& tournamentId, std::int64_t startsAt,
+                                           std::int64_t finishesAt, const std::string& accountId,
+                                           std::int32_t league, int groupSize, std::int64_t now) = 0;
+    virtual std::optional<TournamentEntry> FindTournamentEntry(const std::string& accountId,
+                                                               const std::string& tournamentId) = 0;
+    // The account's entries in tournaments finished by `now`, the earliest finish first.
+    virtual std::vector<TournamentEntry> FinishedTournamentEntries(const std::string& accountId,
+                                                                   std::int64_t now) = 0;
+    // Every member of one group, in no particular order.
+    virtual std::vector<TournamentMember> TournamentGroup(const std::string& tournamentId,
+                                                          std::int32_t league, std::int32_t group) = 0;
+    // Raises the entry's best wave to `wave`, reached `now`, when it is above the stored one; whether
+    // it was raised.
+    virtual bool RaiseTournamentWave(const std::string& accountId, const std::string& tournamentId,
+                                     std::int32_t wave, std::int64_t now) = 0;
+    // Marks the entry claimed; whether this was its first claim.
+    virtual bool ClaimTournamentEntry(const std::string& accountId, const std::string& tournamentId) = 0;
 
     // Stores a report; its id.
     virtual std::int64_t AddEpisodeReport(const EpisodeReport& report) = 0;

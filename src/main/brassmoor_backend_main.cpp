@@ -35,13 +35,15 @@ int main(int argc, char** argv) {
     std::filesystem::path currencyRates = content / "currency_rates.json";
     std::filesystem::path badgeCatalogue =
         std::filesystem::path(BRASSMOOR_CONTENT_DIR) / "catalogue" / "assets.json";
+    std::filesystem::path secrets = std::filesystem::path(BRASSMOOR_CONTENT_DIR) / "secrets.json";
     std::filesystem::path outbox;
     std::vector<std::string> trustedProxies;
     std::filesystem::path tlsCert;
     std::filesystem::path tlsKey;
     std::string database;
     std::size_t databaseConnections = backend::PostgresStorage::DEFAULT_CONNECTIONS;
-    int threads = backend::ServerOptions{}.Threads;
+    backend::ServerOptions options;
+    int threads = options.Threads;
     cli.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")
         ->capture_default_str();
     cli.add_option("--data-dir", dataDir, "directory of the storage, created when missing")
@@ -58,6 +60,15 @@ int main(int argc, char** argv) {
     cli.add_option("--currency-rates", currencyRates, "exchange rates per US dollar")->capture_default_str();
     cli.add_option("--badge-catalogue", badgeCatalogue,
                    "the game's catalogue, whose BadgeSprites are the badges")
+        ->capture_default_str();
+    cli.add_option("--secrets", secrets,
+                   "the game's secrets file, whose HashPrefix signs tournament joins and scores")
+        ->capture_default_str();
+    cli.add_option("--tournament-group-size", options.Tournaments.GroupSize, "players in a tournament group")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    cli.add_option("--tournament-rivals", options.Tournaments.Rivals,
+                   "fill tournament groups with computed rival players, for a backend serving one player")
         ->capture_default_str();
     cli.add_option("--outbox", outbox,
                    "directory for password-reset messages, one file each (default: DATA_DIR/outbox)");
@@ -120,8 +131,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brassmoor-backend: %s\n", error.what());
         return 1;
     }
-    backend::ServerOptions options;
     options.Listen = *address;
+    options.SecretsFile = secrets;
     options.RemoteConfigFile = remoteConfig;
     options.CurrencyRatesFile = currencyRates;
     options.BadgeCatalogueFile = badgeCatalogue;

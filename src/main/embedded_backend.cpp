@@ -5,6 +5,7 @@
 
 #include "backend/backend_server.h"
 #include "backend/sqlite_storage.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 
 namespace game {
@@ -32,6 +33,11 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::Start(const std::filesystem::p
     options.CurrencyRatesFile = contentDir / "backend" / "currency_rates.json";
     options.BadgeCatalogueFile = contentDir / "catalogue" / "assets.json";
     options.OutboxDir = storageDir / "outbox";
+    options.SecretsFile = contentDir / "secrets.json";
+    // The backend keeps the game's time, so a game whose clock is set to a tournament day finds one.
+    options.Clock = [] { return engine::Clock::UnixSeconds(); };
+    // One player on one machine still meets a full leaderboard.
+    options.Tournaments.Rivals = true;
     // A game needs a few connections, not a server's pool.
     options.Threads = 4;
     // The game's own log carries the backend's lines, at debug level: they matter when something fails.

@@ -13,7 +13,8 @@ namespace game {
 // The backend a game starts inside its own process when no address is given, so that every online
 // feature works on one machine with nothing to set up. It listens on a free loopback port; its storage
 // sits in one folder per user that every game data directory shares, so two data directories behave as
-// two devices of one cloud.
+// two devices of one cloud. It keeps the game's clock, and fills tournament groups with computed rivals
+// so a lone player meets a full leaderboard.
 class EmbeddedBackend {
 public:
     // Starts it over the storage in `storageDir` (password-reset messages go to its outbox folder),

@@ -42,6 +42,26 @@ public:
     void SetBadge(const std::string&, std::int32_t) override { Fail(); }
     std::optional<backend::SyncRecord> FindSyncRecord(const std::string&) override { Fail(); }
     void UpdateSyncRecord(const std::string&, const SyncChange&) override { Fail(); }
+    backend::TournamentEntry JoinTournament(const std::string&, std::int64_t, std::int64_t,
+                                            const std::string&, std::int32_t, int, std::int64_t) override {
+        Fail();
+    }
+    std::optional<backend::TournamentEntry> FindTournamentEntry(const std::string&,
+                                                                const std::string&) override {
+        Fail();
+    }
+    std::vector<backend::TournamentEntry> FinishedTournamentEntries(const std::string&,
+                                                                    std::int64_t) override {
+        Fail();
+    }
+    std::vector<backend::TournamentMember> TournamentGroup(const std::string&, std::int32_t,
+                                                           std::int32_t) override {
+        Fail();
+    }
+    bool RaiseTournamentWave(const std::string&, const std::string&, std::int32_t, std::int64_t) override {
+        Fail();
+    }
+    bool ClaimTournamentEntry(const std::string&, const std::string&) override { Fail(); }
     std::int64_t AddEpisodeReport(const backend::EpisodeReport&) override { Fail(); }
     std::vector<backend::EpisodeReport> RecentEpisodeReports(std::size_t) override { Fail(); }
 
