@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/advert_source.h"
+#include "shell/advert_source.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/methods.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "advert_source_fake.h"
+#include "shell/advert_source_fake.h"
 #include "battle_fixture.h"
 #include "economy/methods.h"
 #include "engine/clock.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using battle_test::FakeAdverts;
+using shell_test::FakeAdverts;
 using game::BigNumber;
 using game::EndGamePopup;
 using game::EpisodeStatus;
