@@ -137,12 +137,9 @@ void TournamentPopup::RestartCloseTimer() {
     StopRoutine(closeTimer);
     if (finishTime == -1) return;
     const std::int64_t left = static_cast<std::int64_t>(finishTime) - engine::Clock::UnixSeconds();
-    if (left <= 0) {
-        OnCloseButtonClicked();
-        return;
-    }
+    // An ended tournament closes at the next frame: during Init the popup is not the active one yet.
     closeTimer = Invoke(
-        static_cast<double>(left),
+        static_cast<double>(std::max<std::int64_t>(left, 0)),
         [this] {
             closeTimer = {};
             OnCloseButtonClicked();
