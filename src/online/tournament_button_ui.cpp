@@ -51,9 +51,10 @@ void TournamentButtonUI::OnClick() {
 TournamentButtonUI* TournamentButtonUI::Create(engine::GameObject& parent, engine::Vec2 position) {
     constexpr engine::Color BUTTON_COLOR{0.85f, 0.62f, 0.18f, 1.0f};
     constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-    engine::GameObject* holder = engine::CreateUiElement(parent, "TournamentBattleButtonHolder", position, {});
-    engine::UiButton* button = engine::CreateUiButton(*holder, "TournamentBattleButton", "RANK", 36.0f, BUTTON_COLOR,
-                                                      TEXT_COLOR, {}, {140.0f, 120.0f});
+    engine::GameObject* holder =
+        engine::CreateUiElement(parent, "TournamentBattleButtonHolder", position, {});
+    engine::UiButton* button = engine::CreateUiButton(*holder, "TournamentBattleButton", "RANK", 36.0f,
+                                                      BUTTON_COLOR, TEXT_COLOR, {}, {140.0f, 120.0f});
     button->Object().SetActive(false);
     return holder->AddComponentWith<TournamentButtonUI>([&](TournamentButtonUI& ui) { ui.Button = button; });
 }

@@ -43,7 +43,8 @@ void TournamentClaimPopup::Init(std::function<void()> onComplete) {
     if (LeaderboardButton)
         subscriptions += LeaderboardButton->OnClick.Subscribe([this] { OnLeaderboardButtonClicked(); });
     if (LeaderboardCloseButton)
-        subscriptions += LeaderboardCloseButton->OnClick.Subscribe([this] { OnLeaderboardCloseButtonClicked(); });
+        subscriptions +=
+            LeaderboardCloseButton->OnClick.Subscribe([this] { OnLeaderboardCloseButtonClicked(); });
     if (LeaderboardPanel) LeaderboardPanel->SetActive(false);
 
     UserController& user = Player();
@@ -134,50 +135,53 @@ constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
 }  // namespace
 
 engine::Prefab TournamentClaimPopup::Template() {
-    return {"TournamentClaimPopup", [](engine::GameObject& root) {
-                root.AddComponent<engine::UiRect>()->StretchToParent();
-                auto* group = root.AddComponent<engine::CanvasGroup>();
-                engine::GameObject& panel = engine::CreateUiPanel(root, "Panel", PANEL_COLOR, {}, PANEL_SIZE)->Object();
-                engine::UiText* placeText = engine::CreateUiLabel(panel, "PlaceText", "", 72.0f, TEXT_COLOR,
-                                                                  {0.0f, 370.0f}, {760.0f, 100.0f}, true);
-                engine::UiImage* league =
-                    engine::CreateUiPanel(panel, "LeagueImage", TEXT_COLOR, {0.0f, 200.0f}, {200.0f, 200.0f});
-                engine::UiText* leagueName = engine::CreateUiLabel(panel, "LeagueNameText", "", 44.0f, TEXT_COLOR,
-                                                                   {0.0f, 60.0f}, {700.0f, 70.0f}, true);
-                engine::UiText* gems = engine::CreateUiLabel(panel, "GemPrizeText", "", 52.0f, TEXT_COLOR,
-                                                             {-200.0f, -40.0f}, {340.0f, 80.0f}, true);
-                engine::UiText* potions = engine::CreateUiLabel(panel, "PotionPrizeText", "", 52.0f, TEXT_COLOR,
-                                                                {200.0f, -40.0f}, {340.0f, 80.0f}, true);
-                engine::UiText* promotion = engine::CreateUiLabel(panel, "PromotionText", "", 38.0f,
-                                                                  PROMOTION_COLOR, {0.0f, -140.0f}, {800.0f, 70.0f});
-                engine::UiButton* board = engine::CreateUiButton(panel, "LeaderboardButton", "LEADERBOARD", 40.0f,
-                                                                 BUTTON_COLOR, TEXT_COLOR, {0.0f, -250.0f},
-                                                                 {380.0f, 90.0f});
-                engine::UiButton* claim = engine::CreateUiButton(panel, "ClaimButton", "CLAIM", 52.0f, CLAIM_COLOR,
-                                                                 TEXT_COLOR, {0.0f, -380.0f}, {420.0f, 120.0f});
-                engine::GameObject& boardPanel =
-                    engine::CreateUiPanel(root, "LeaderboardPanel", BOARD_COLOR, {}, {940.0f, 1200.0f})->Object();
-                TournamentLeaderboardUI* leaderboard =
-                    TournamentLeaderboardUI::Create(boardPanel, {0.0f, -20.0f}, {880.0f, 1080.0f});
-                engine::UiButton* boardClose = engine::CreateUiButton(boardPanel, "LeaderboardCloseButton", "X", 44.0f,
-                                                                      CLOSE_COLOR, TEXT_COLOR, {420.0f, 560.0f},
-                                                                      {80.0f, 80.0f});
-                boardPanel.SetActive(false);
-                root.AddComponentWith<TournamentClaimPopup>([&](TournamentClaimPopup& popup) {
-                    popup.canvasGroup = group;
-                    popup.PlaceText = placeText;
-                    popup.LeagueImage = league;
-                    popup.LeagueNameText = leagueName;
-                    popup.GemText = gems;
-                    popup.PotionText = potions;
-                    popup.PromotionText = promotion;
-                    popup.ClaimButton = claim;
-                    popup.LeaderboardButton = board;
-                    popup.LeaderboardPanel = &boardPanel;
-                    popup.Leaderboard = leaderboard;
-                    popup.LeaderboardCloseButton = boardClose;
-                });
-            }};
+    return {
+        "TournamentClaimPopup", [](engine::GameObject& root) {
+            root.AddComponent<engine::UiRect>()->StretchToParent();
+            auto* group = root.AddComponent<engine::CanvasGroup>();
+            engine::GameObject& panel =
+                engine::CreateUiPanel(root, "Panel", PANEL_COLOR, {}, PANEL_SIZE)->Object();
+            engine::UiText* placeText = engine::CreateUiLabel(panel, "PlaceText", "", 72.0f, TEXT_COLOR,
+                                                              {0.0f, 370.0f}, {760.0f, 100.0f}, true);
+            engine::UiImage* league =
+                engine::CreateUiPanel(panel, "LeagueImage", TEXT_COLOR, {0.0f, 200.0f}, {200.0f, 200.0f});
+            engine::UiText* leagueName = engine::CreateUiLabel(panel, "LeagueNameText", "", 44.0f, TEXT_COLOR,
+                                                               {0.0f, 60.0f}, {700.0f, 70.0f}, true);
+            engine::UiText* gems = engine::CreateUiLabel(panel, "GemPrizeText", "", 52.0f, TEXT_COLOR,
+                                                         {-200.0f, -40.0f}, {340.0f, 80.0f}, true);
+            engine::UiText* potions = engine::CreateUiLabel(panel, "PotionPrizeText", "", 52.0f, TEXT_COLOR,
+                                                            {200.0f, -40.0f}, {340.0f, 80.0f}, true);
+            engine::UiText* promotion = engine::CreateUiLabel(
+                panel, "PromotionText", "", 38.0f, PROMOTION_COLOR, {0.0f, -140.0f}, {800.0f, 70.0f});
+            engine::UiButton* board =
+                engine::CreateUiButton(panel, "LeaderboardButton", "LEADERBOARD", 40.0f, BUTTON_COLOR,
+                                       TEXT_COLOR, {0.0f, -250.0f}, {380.0f, 90.0f});
+            engine::UiButton* claim =
+                engine::CreateUiButton(panel, "ClaimButton", "CLAIM", 52.0f, CLAIM_COLOR, TEXT_COLOR,
+                                       {0.0f, -380.0f}, {420.0f, 120.0f});
+            engine::GameObject& boardPanel =
+                engine::CreateUiPanel(root, "LeaderboardPanel", BOARD_COLOR, {}, {940.0f, 1200.0f})->Object();
+            TournamentLeaderboardUI* leaderboard =
+                TournamentLeaderboardUI::Create(boardPanel, {0.0f, -20.0f}, {880.0f, 1080.0f});
+            engine::UiButton* boardClose =
+                engine::CreateUiButton(boardPanel, "LeaderboardCloseButton", "X", 44.0f, CLOSE_COLOR,
+                                       TEXT_COLOR, {420.0f, 560.0f}, {80.0f, 80.0f});
+            boardPanel.SetActive(false);
+            root.AddComponentWith<TournamentClaimPopup>([&](TournamentClaimPopup& popup) {
+                popup.canvasGroup = group;
+                popup.PlaceText = placeText;
+                popup.LeagueImage = league;
+                popup.LeagueNameText = leagueName;
+                popup.GemText = gems;
+                popup.PotionText = potions;
+                popup.PromotionText = promotion;
+                popup.ClaimButton = claim;
+                popup.LeaderboardButton = board;
+                popup.LeaderboardPanel = &boardPanel;
+                popup.Leaderboard = leaderboard;
+                popup.LeaderboardCloseButton = boardClose;
+            });
+        }};
 }
 
 }  // namespace game

@@ -115,14 +115,15 @@ void TournamentEntryUI::OnAdvertClosed() {
 
 TournamentEntryUI* TournamentEntryUI::Create(engine::GameObject& panel, float y) {
     engine::GameObject* group = engine::CreateUiElement(panel, "EntryGroup", {0.0f, y}, {800.0f, 130.0f});
-    engine::UiText* fee =
-        engine::CreateUiLabel(*group, "FeeText", "", 44.0f, TEXT_COLOR, {-260.0f, 0.0f}, {240.0f, 90.0f}, true);
+    engine::UiText* fee = engine::CreateUiLabel(*group, "FeeText", "", 44.0f, TEXT_COLOR, {-260.0f, 0.0f},
+                                                {240.0f, 90.0f}, true);
     engine::UiButton* enter = engine::CreateUiButton(*group, "EnterButton", "ENTER", 48.0f, ENTER_COLOR,
                                                      TEXT_COLOR, {120.0f, 0.0f}, {420.0f, 120.0f});
     engine::UiButton* ad = engine::CreateUiButton(*group, "AdButton", "WATCH AD +2", 44.0f, AD_COLOR,
                                                   TEXT_COLOR, {120.0f, 0.0f}, {420.0f, 120.0f});
-    engine::UiButton* waiting = engine::CreateUiButton(*group, "WaitingButton", "AD LOADING", 44.0f,
-                                                       WAITING_COLOR, TEXT_COLOR, {120.0f, 0.0f}, {420.0f, 120.0f});
+    engine::UiButton* waiting =
+        engine::CreateUiButton(*group, "WaitingButton", "AD LOADING", 44.0f, WAITING_COLOR, TEXT_COLOR,
+                               {120.0f, 0.0f}, {420.0f, 120.0f});
     waiting->Interactable = false;
     return group->AddComponentWith<TournamentEntryUI>([&](TournamentEntryUI& entry) {
         entry.FeeText = fee;

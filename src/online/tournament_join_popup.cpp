@@ -71,8 +71,8 @@ void TournamentJoinPopup::OnEnter() {
     isWaiting = true;
     spin.Show(LoadingIndicator);
     functions->JoinTournamentRequest(
-        [self = engine::Handle<TournamentJoinPopup>(this)](bool success,
-                                                           const std::optional<JoinTournamentResponseDTO>& response) {
+        [self = engine::Handle<TournamentJoinPopup>(this)](
+            bool success, const std::optional<JoinTournamentResponseDTO>& response) {
             if (self) self->OnJoined(success, response);
         });
 }
@@ -142,43 +142,44 @@ constexpr engine::Color INDICATOR_COLOR{0.36f, 0.55f, 0.78f, 1.0f};
 }  // namespace
 
 engine::Prefab TournamentJoinPopup::Template() {
-    return {"TournamentJoinPopup", [](engine::GameObject& root) {
-                root.AddComponent<engine::UiRect>()->StretchToParent();
-                auto* group = root.AddComponent<engine::CanvasGroup>();
-                engine::GameObject& panel = engine::CreateUiPanel(root, "Panel", PANEL_COLOR, {}, PANEL_SIZE)->Object();
-                engine::CreateUiLabel(panel, "TournamentTitle", "TOURNAMENT", 60.0f, TEXT_COLOR, {0.0f, 330.0f},
-                                      {700.0f, 90.0f}, true);
-                engine::UiImage* league =
-                    engine::CreateUiPanel(panel, "LeagueImage", TEXT_COLOR, {0.0f, 160.0f}, {200.0f, 200.0f});
-                engine::UiText* leagueName = engine::CreateUiLabel(panel, "LeagueNameText", "", 48.0f, TEXT_COLOR,
-                                                                   {0.0f, 20.0f}, {700.0f, 80.0f}, true);
-                engine::CreateUiLabel(panel, "JoinDescription", "Reach the highest wave before the end", 34.0f,
-                                      LABEL_COLOR, {0.0f, -60.0f}, {800.0f, 60.0f});
-                engine::UiButton* prizes = engine::CreateUiButton(panel, "PrizeButton", "PRIZES", 40.0f,
-                                                                  BUTTON_COLOR, TEXT_COLOR, {0.0f, -150.0f},
-                                                                  {260.0f, 80.0f});
-                TournamentEntryUI* entry = TournamentEntryUI::Create(panel, -280.0f);
-                engine::UiText* error = engine::CreateUiLabel(panel, "JoinErrorText", "", 32.0f, ERROR_COLOR,
-                                                              {0.0f, -370.0f}, {820.0f, 60.0f});
-                engine::GameObject* indicator =
-                    &engine::CreateUiPanel(panel, "LoadingIndicator", INDICATOR_COLOR, {120.0f, -280.0f},
-                                           {80.0f, 80.0f})
-                         ->Object();
-                engine::UiButton* close = engine::CreateUiButton(panel, "CloseButton", "X", 48.0f, CLOSE_COLOR,
-                                                                 TEXT_COLOR, {390.0f, 350.0f}, {90.0f, 90.0f});
-                TournamentPrizePanelUI* prizePanel = TournamentPrizePanelUI::Create(root, {940.0f, 1100.0f});
-                root.AddComponentWith<TournamentJoinPopup>([&](TournamentJoinPopup& popup) {
-                    popup.canvasGroup = group;
-                    popup.LeagueImage = league;
-                    popup.LeagueNameText = leagueName;
-                    popup.Entry = entry;
-                    popup.ErrorText = error;
-                    popup.LoadingIndicator = indicator;
-                    popup.PrizeButton = prizes;
-                    popup.PrizePanel = prizePanel;
-                    popup.CloseButton = close;
-                });
-            }};
+    return {
+        "TournamentJoinPopup", [](engine::GameObject& root) {
+            root.AddComponent<engine::UiRect>()->StretchToParent();
+            auto* group = root.AddComponent<engine::CanvasGroup>();
+            engine::GameObject& panel =
+                engine::CreateUiPanel(root, "Panel", PANEL_COLOR, {}, PANEL_SIZE)->Object();
+            engine::CreateUiLabel(panel, "TournamentTitle", "TOURNAMENT", 60.0f, TEXT_COLOR, {0.0f, 330.0f},
+                                  {700.0f, 90.0f}, true);
+            engine::UiImage* league =
+                engine::CreateUiPanel(panel, "LeagueImage", TEXT_COLOR, {0.0f, 160.0f}, {200.0f, 200.0f});
+            engine::UiText* leagueName = engine::CreateUiLabel(panel, "LeagueNameText", "", 48.0f, TEXT_COLOR,
+                                                               {0.0f, 20.0f}, {700.0f, 80.0f}, true);
+            engine::CreateUiLabel(panel, "JoinDescription", "Reach the highest wave before the end", 34.0f,
+                                  LABEL_COLOR, {0.0f, -60.0f}, {800.0f, 60.0f});
+            engine::UiButton* prizes =
+                engine::CreateUiButton(panel, "PrizeButton", "PRIZES", 40.0f, BUTTON_COLOR, TEXT_COLOR,
+                                       {0.0f, -150.0f}, {260.0f, 80.0f});
+            TournamentEntryUI* entry = TournamentEntryUI::Create(panel, -280.0f);
+            engine::UiText* error = engine::CreateUiLabel(panel, "JoinErrorText", "", 32.0f, ERROR_COLOR,
+                                                          {0.0f, -370.0f}, {820.0f, 60.0f});
+            engine::GameObject* indicator = &engine::CreateUiPanel(panel, "LoadingIndicator", INDICATOR_COLOR,
+                                                                   {120.0f, -280.0f}, {80.0f, 80.0f})
+                                                 ->Object();
+            engine::UiButton* close = engine::CreateUiButton(panel, "CloseButton", "X", 48.0f, CLOSE_COLOR,
+                                                             TEXT_COLOR, {390.0f, 350.0f}, {90.0f, 90.0f});
+            TournamentPrizePanelUI* prizePanel = TournamentPrizePanelUI::Create(root, {940.0f, 1100.0f});
+            root.AddComponentWith<TournamentJoinPopup>([&](TournamentJoinPopup& popup) {
+                popup.canvasGroup = group;
+                popup.LeagueImage = league;
+                popup.LeagueNameText = leagueName;
+                popup.Entry = entry;
+                popup.ErrorText = error;
+                popup.LoadingIndicator = indicator;
+                popup.PrizeButton = prizes;
+                popup.PrizePanel = prizePanel;
+                popup.CloseButton = close;
+            });
+        }};
 }
 
 }  // namespace game

@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::array<int, GameUtilities::LEAGUE_COUNT> PROMOTION_RANKS{8, 7, 6, 6, 0};
 // The last place of each prize row but the last, which takes every place below.
-constexpr std::array<int, GameUtilities::LEAGUE_PRIZE_ROWS - 1> ROW_LAST_PLACES{1, 2, 4, 6, 8, 10, 12, 15, 22};
+constexpr std::array<int, GameUtilities::LEAGUE_PRIZE_ROWS - 1> ROW_LAST_PLACES{1,  2,  4,  6, 8,
+                                                                                10, 12, 15, 22};
 
 }  // namespace
 
@@ -54,10 +55,11 @@ std::vector<LeaderboardEntry> SortLeaderboard(const std::vector<TournamentUserDT
         if (entry.IsOwn && ownScore) entry.User.point = *ownScore;
         entries.push_back(std::move(entry));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
-        if (a.User.point != b.User.point) return a.User.point > b.User.point;
-        return a.IsOwn && !b.IsOwn;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
+                         if (a.User.point != b.User.point) return a.User.point > b.User.point;
+                         return a.IsOwn && !b.IsOwn;
+                     });
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i].Place = static_cast<int>(i) + 1;
     return entries;
 }

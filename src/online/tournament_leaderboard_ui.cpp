@@ -77,8 +77,8 @@ void TournamentLeaderboardUI::Show(const TournamentDTO& group, const View& view)
             row, "Row" + index + "Nickname", entry.IsOwn ? view.OwnNickname : entry.User.nickname, 36.0f,
             diamondName ? DIAMOND_NAME_COLOR : NAME_COLOR, {-40.0f, 0.0f}, {420.0f, 60.0f});
         name->ShrinkToFit = true;
-        engine::CreateUiLabel(row, "Row" + index + "Score", std::to_string(entry.User.point), 36.0f, TEXT_COLOR,
-                              {330.0f, 0.0f}, {140.0f, 60.0f}, true);
+        engine::CreateUiLabel(row, "Row" + index + "Score", std::to_string(entry.User.point), 36.0f,
+                              TEXT_COLOR, {330.0f, 0.0f}, {140.0f, 60.0f}, true);
         if (badgeSprite) {
             engine::UiImage* image = engine::CreateUiPanel(row, "Row" + index + "Badge", TEXT_COLOR,
                                                            {-280.0f, 0.0f}, {60.0f, 60.0f});

@@ -47,7 +47,8 @@ public:
     // Rows above the line, nullopt without one.
     std::optional<int> PromotionLineRow() const { return lineRow; }
 
-    static TournamentLeaderboardUI* Create(engine::GameObject& parent, engine::Vec2 position, engine::Vec2 size);
+    static TournamentLeaderboardUI* Create(engine::GameObject& parent, engine::Vec2 position,
+                                           engine::Vec2 size);
 
 private:
     void Clear();

@@ -20,7 +20,8 @@ void ShowLeagueLook(int league, engine::UiImage* image, engine::UiText* name) {
         if (index < resources->LeagueColors.size()) image->Color = resources->LeagueColors[index];
     }
     if (name) {
-        if (resources && known && index < resources->LeagueNames.size() && !resources->LeagueNames[index].empty())
+        if (resources && known && index < resources->LeagueNames.size() &&
+            !resources->LeagueNames[index].empty())
             name->Text = resources->LeagueNames[index];
         else
             name->Text = GameUtilities::GetLeagueName(league);

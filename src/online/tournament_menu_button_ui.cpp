@@ -87,8 +87,10 @@ void TournamentMenuButtonUI::InitUI() {
     const std::string id = user.GetTournamentId();
     if (id.empty()) {
         ControllerManager* registry = ControllerManager::Instance;
-        const bool tierLoop = registry && registry->ConfigController && registry->ConfigController->IsTierLoopEnabled;
-        const bool reachable = tierLoop ? user.IsTournamentUnlocked() : user.GetHighestEpisode() > JOIN_AFTER_EPISODE;
+        const bool tierLoop =
+            registry && registry->ConfigController && registry->ConfigController->IsTierLoopEnabled;
+        const bool reachable =
+            tierLoop ? user.IsTournamentUnlocked() : user.GetHighestEpisode() > JOIN_AFTER_EPISODE;
         state = GameUtilities::IsTournamentJoinable() && reachable ? TournamentButtonState::Join
                                                                    : TournamentButtonState::Inactive;
         Show();
@@ -114,7 +116,8 @@ void TournamentMenuButtonUI::Fetch(const std::string& tournamentId) {
         });
 }
 
-void TournamentMenuButtonUI::OnFetched(bool success, const std::optional<GetTournamentResponseDTO>& response) {
+void TournamentMenuButtonUI::OnFetched(bool success,
+                                       const std::optional<GetTournamentResponseDTO>& response) {
     if (!success || !response || !response->success) {
         state = TournamentButtonState::Inactive;
         Show();
@@ -146,7 +149,8 @@ void TournamentMenuButtonUI::OnFetched(bool success, const std::optional<GetTour
             break;
         default: {
             state = TournamentButtonState::Active;
-            const std::int64_t left = static_cast<std::int64_t>(group.finishTime) - engine::Clock::UnixSeconds();
+            const std::int64_t left =
+                static_cast<std::int64_t>(group.finishTime) - engine::Clock::UnixSeconds();
             if (left >= 0 && left < END_WATCH_SECONDS) {
                 StopRoutine(endTimer);
                 endTimer = Invoke(
@@ -190,10 +194,13 @@ void TournamentMenuButtonUI::PlayBadge() {
 void TournamentMenuButtonUI::OnClick() {
     badgeTween.Kill();
     if (NotificationBadge)
-        badgeTween = engine::ScaleTo(NotificationBadge, 0.0f, BADGE_HIDE_DURATION).SetRealtime().SetLink(NotificationBadge);
+        badgeTween = engine::ScaleTo(NotificationBadge, 0.0f, BADGE_HIDE_DURATION)
+                         .SetRealtime()
+                         .SetLink(NotificationBadge);
     UserController& user = Player();
     // Ended since the last fetch: fetching again turns the button to Claim.
-    if (state == TournamentButtonState::Active && !GameUtilities::IsTournamentActive(user.GetTournamentFinishTime())) {
+    if (state == TournamentButtonState::Active &&
+        !GameUtilities::IsTournamentActive(user.GetTournamentFinishTime())) {
         InitUI();
         return;
     }
@@ -252,15 +259,17 @@ constexpr engine::Color BADGE_COLOR{0.9f, 0.22f, 0.25f, 1.0f};
 TournamentMenuButtonUI* TournamentMenuButtonUI::Create(engine::GameObject& parent, engine::Vec2 position) {
     constexpr engine::Vec2 SIZE{600.0f, 130.0f};
     engine::GameObject* holder = engine::CreateUiElement(parent, "TournamentMenuButton", position, SIZE);
-    engine::UiButton* button =
-        engine::CreateUiButton(*holder, "TournamentButton", "TOURNAMENT", 48.0f, BUTTON_COLOR, TEXT_COLOR, {}, SIZE);
+    engine::UiButton* button = engine::CreateUiButton(*holder, "TournamentButton", "TOURNAMENT", 48.0f,
+                                                      BUTTON_COLOR, TEXT_COLOR, {}, SIZE);
     engine::GameObject* badge =
         &engine::CreateUiPanel(button->Object(), "TournamentNotificationBadge", BADGE_COLOR,
-                               {SIZE.x * 0.5f - 20.0f, SIZE.y * 0.5f - 20.0f}, {50.0f, 50.0f}, engine::ImageShape::Circle)
+                               {SIZE.x * 0.5f - 20.0f, SIZE.y * 0.5f - 20.0f}, {50.0f, 50.0f},
+                               engine::ImageShape::Circle)
              ->Object();
     badge->SetLocalScale(0.0f);
-    engine::UiText* countdown = engine::CreateUiLabel(button->Object(), "TournamentCountdownText", "", 30.0f,
-                                                      TEXT_COLOR, {0.0f, -SIZE.y * 0.5f - 40.0f}, {400.0f, 80.0f});
+    engine::UiText* countdown =
+        engine::CreateUiLabel(button->Object(), "TournamentCountdownText", "", 30.0f, TEXT_COLOR,
+                              {0.0f, -SIZE.y * 0.5f - 40.0f}, {400.0f, 80.0f});
     countdown->Object().SetActive(false);
     button->Object().SetActive(false);
     return holder->AddComponentWith<TournamentMenuButtonUI>([&](TournamentMenuButtonUI& ui) {

@@ -49,12 +49,13 @@ void TournamentPopup::StoreGroup(const TournamentDTO& group) {
 
 void OpenTournamentPopup(PWPopupController& popups, bool isJoinEnabled, engine::Event<>* runLevelCompleted,
                          std::function<void()> onComplete) {
-    popups.ShowPopup(TemplateWithValue<TournamentPopup>(popups.TournamentPopup,
-                                                        [isJoinEnabled, runLevelCompleted](TournamentPopup& popup) {
-                                                            popup.IsJoinEnabled = isJoinEnabled;
-                                                            popup.RunLevelCompleted = runLevelCompleted;
-                                                        }),
-                     std::move(onComplete));
+    popups.ShowPopup(
+        TemplateWithValue<TournamentPopup>(popups.TournamentPopup,
+                                           [isJoinEnabled, runLevelCompleted](TournamentPopup& popup) {
+                                               popup.IsJoinEnabled = isJoinEnabled;
+                                               popup.RunLevelCompleted = runLevelCompleted;
+                                           }),
+        std::move(onComplete));
 }
 
 void TournamentPopup::Init(std::function<void()> onComplete) {
@@ -112,8 +113,8 @@ void TournamentPopup::Fetch() {
     spin.Show(LoadingIndicator);
     functions->GetTournamentRequest(
         Player().GetTournamentId(),
-        [self = engine::Handle<TournamentPopup>(this)](bool success,
-                                                       const std::optional<GetTournamentResponseDTO>& response) {
+        [self = engine::Handle<TournamentPopup>(this)](
+            bool success, const std::optional<GetTournamentResponseDTO>& response) {
             if (self) self->OnFetched(success, response);
         });
 }
@@ -177,9 +178,9 @@ void TournamentPopup::UpdateTimeText() {
     TimeText->Object().SetActive(true);
     const std::int64_t left = static_cast<std::int64_t>(finishTime) - engine::Clock::UnixSeconds();
     // Days are kept: a tournament runs for several of them.
-    TimeText->Text =
-        left <= 0 ? std::string(ENDED_TEXT)
-                  : TIME_LEFT_PREFIX + Util::GetMinutesSecondsFromSeconds(static_cast<double>(left));
+    TimeText->Text = left <= 0
+                         ? std::string(ENDED_TEXT)
+                         : TIME_LEFT_PREFIX + Util::GetMinutesSecondsFromSeconds(static_cast<double>(left));
 }
 
 engine::Routine TournamentPopup::TimeTextLoop() {
@@ -242,45 +243,47 @@ constexpr engine::Color INDICATOR_COLOR{0.36f, 0.55f, 0.78f, 1.0f};
 }  // namespace
 
 engine::Prefab TournamentPopup::Template() {
-    return {"TournamentPopup", [](engine::GameObject& root) {
-                root.AddComponent<engine::UiRect>()->StretchToParent();
-                auto* group = root.AddComponent<engine::CanvasGroup>();
-                engine::UiImage* panelImage = engine::CreateUiPanel(root, "Panel", PANEL_COLOR, {}, PANEL_SIZE);
-                engine::GameObject& panel = panelImage->Object();
-                const float top = PANEL_SIZE.y * 0.5f;
-                engine::UiImage* league =
-                    engine::CreateUiPanel(panel, "LeagueImage", TEXT_COLOR, {-330.0f, top - 90.0f}, {120.0f, 120.0f});
-                engine::UiText* leagueName = engine::CreateUiLabel(panel, "LeagueNameText", "", 52.0f, TEXT_COLOR,
-                                                                   {40.0f, top - 70.0f}, {560.0f, 80.0f}, true);
-                engine::UiText* time = engine::CreateUiLabel(panel, "TimeText", "", 36.0f, LABEL_COLOR,
-                                                             {40.0f, top - 140.0f}, {560.0f, 60.0f});
-                TournamentLeaderboardUI* board =
-                    TournamentLeaderboardUI::Create(panel, {0.0f, -40.0f}, {860.0f, 640.0f});
-                engine::UiButton* prizes = engine::CreateUiButton(panel, "PrizeButton", "PRIZES", 40.0f,
-                                                                  BUTTON_COLOR, TEXT_COLOR,
-                                                                  {300.0f, top - 200.0f}, {240.0f, 80.0f});
-                engine::UiButton* close = engine::CreateUiButton(panel, "CloseButton", "X", 48.0f, WAITING_COLOR,
-                                                                 TEXT_COLOR, {420.0f, top - 55.0f}, {90.0f, 90.0f});
-                TournamentEntryUI* entry = TournamentEntryUI::Create(panel, -JOIN_ENABLED_HEIGHT * 0.5f + 100.0f);
-                engine::GameObject* indicator =
-                    &engine::CreateUiPanel(panel, "LoadingIndicator", INDICATOR_COLOR, {0.0f, 0.0f}, {80.0f, 80.0f})
-                         ->Object();
-                TournamentPrizePanelUI* prizePanel = TournamentPrizePanelUI::Create(root, {940.0f, 1100.0f});
+    return {
+        "TournamentPopup", [](engine::GameObject& root) {
+            root.AddComponent<engine::UiRect>()->StretchToParent();
+            auto* group = root.AddComponent<engine::CanvasGroup>();
+            engine::UiImage* panelImage = engine::CreateUiPanel(root, "Panel", PANEL_COLOR, {}, PANEL_SIZE);
+            engine::GameObject& panel = panelImage->Object();
+            const float top = PANEL_SIZE.y * 0.5f;
+            engine::UiImage* league = engine::CreateUiPanel(panel, "LeagueImage", TEXT_COLOR,
+                                                            {-330.0f, top - 90.0f}, {120.0f, 120.0f});
+            engine::UiText* leagueName = engine::CreateUiLabel(panel, "LeagueNameText", "", 52.0f, TEXT_COLOR,
+                                                               {40.0f, top - 70.0f}, {560.0f, 80.0f}, true);
+            engine::UiText* time = engine::CreateUiLabel(panel, "TimeText", "", 36.0f, LABEL_COLOR,
+                                                         {40.0f, top - 140.0f}, {560.0f, 60.0f});
+            TournamentLeaderboardUI* board =
+                TournamentLeaderboardUI::Create(panel, {0.0f, -40.0f}, {860.0f, 640.0f});
+            engine::UiButton* prizes =
+                engine::CreateUiButton(panel, "PrizeButton", "PRIZES", 40.0f, BUTTON_COLOR, TEXT_COLOR,
+                                       {300.0f, top - 200.0f}, {240.0f, 80.0f});
+            engine::UiButton* close =
+                engine::CreateUiButton(panel, "CloseButton", "X", 48.0f, WAITING_COLOR, TEXT_COLOR,
+                                       {420.0f, top - 55.0f}, {90.0f, 90.0f});
+            TournamentEntryUI* entry = TournamentEntryUI::Create(panel, -JOIN_ENABLED_HEIGHT * 0.5f + 100.0f);
+            engine::GameObject* indicator = &engine::CreateUiPanel(panel, "LoadingIndicator", INDICATOR_COLOR,
+                                                                   {0.0f, 0.0f}, {80.0f, 80.0f})
+                                                 ->Object();
+            TournamentPrizePanelUI* prizePanel = TournamentPrizePanelUI::Create(root, {940.0f, 1100.0f});
 
-                root.AddComponentWith<TournamentPopup>([&](TournamentPopup& popup) {
-                    popup.canvasGroup = group;
-                    popup.Panel = panel.GetComponent<engine::UiRect>();
-                    popup.LeagueImage = league;
-                    popup.LeagueNameText = leagueName;
-                    popup.TimeText = time;
-                    popup.Leaderboard = board;
-                    popup.Entry = entry;
-                    popup.PrizeButton = prizes;
-                    popup.PrizePanel = prizePanel;
-                    popup.CloseButton = close;
-                    popup.LoadingIndicator = indicator;
-                });
-            }};
+            root.AddComponentWith<TournamentPopup>([&](TournamentPopup& popup) {
+                popup.canvasGroup = group;
+                popup.Panel = panel.GetComponent<engine::UiRect>();
+                popup.LeagueImage = league;
+                popup.LeagueNameText = leagueName;
+                popup.TimeText = time;
+                popup.Leaderboard = board;
+                popup.Entry = entry;
+                popup.PrizeButton = prizes;
+                popup.PrizePanel = prizePanel;
+                popup.CloseButton = close;
+                popup.LoadingIndicator = indicator;
+            });
+        }};
 }
 
 }  // namespace game

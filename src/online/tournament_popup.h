@@ -94,7 +94,7 @@ private:
 };
 
 // Opens the tournament popup, with a new entry offered (from the menu) or not (from the battle).
-void OpenTournamentPopup(PWPopupController& popups, bool isJoinEnabled, engine::Event<>* runLevelCompleted = nullptr,
-                         std::function<void()> onComplete = {});
+void OpenTournamentPopup(PWPopupController& popups, bool isJoinEnabled,
+                         engine::Event<>* runLevelCompleted = nullptr, std::function<void()> onComplete = {});
 
 }  // namespace game

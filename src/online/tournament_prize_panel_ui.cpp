@@ -112,9 +112,9 @@ TournamentPrizePanelUI* TournamentPrizePanelUI::Create(engine::GameObject& paren
         row.GemText = engine::CreateUiLabel(line, "PrizeRowGem" + index, "", 36.0f, TEXT_COLOR,
                                             {size.x * 0.3f, 0.0f}, {220.0f, 60.0f});
     }
-    engine::UiButton* close = engine::CreateUiButton(panel, "PrizePanelCloseButton", "X", 44.0f, CLOSE_COLOR,
-                                                     TEXT_COLOR, {size.x * 0.5f - 50.0f, top + 40.0f},
-                                                     {80.0f, 80.0f});
+    engine::UiButton* close =
+        engine::CreateUiButton(panel, "PrizePanelCloseButton", "X", 44.0f, CLOSE_COLOR, TEXT_COLOR,
+                               {size.x * 0.5f - 50.0f, top + 40.0f}, {80.0f, 80.0f});
     auto* component = panel.AddComponentWith<TournamentPrizePanelUI>([&](TournamentPrizePanelUI& prizes) {
         prizes.LeagueButtons = buttons;
         prizes.Rows = rows;

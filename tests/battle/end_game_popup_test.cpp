@@ -17,11 +17,11 @@
 
 namespace {
 
-using shell_test::FakeAdverts;
 using game::BigNumber;
 using game::EndGamePopup;
 using game::EpisodeStatus;
 using game::GameType;
+using shell_test::FakeAdverts;
 
 struct EpisodeReport {
     std::string runId;

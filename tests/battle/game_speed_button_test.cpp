@@ -11,11 +11,11 @@
 
 namespace {
 
-using shell_test::FakeAdverts;
 using game::GameSpeedButtonState;
 using game::GameSpeedButtonUI;
 using game::GameState;
 using game::GameType;
+using shell_test::FakeAdverts;
 
 class GameSpeedButtonTest : public battle_test::BattleTest {
 protected:

@@ -134,10 +134,12 @@ TEST_F(TournamentRunTest, TheEndOfARunKeepsTheBestWaveAndSendsItOnlyBeforeTheFin
         Advance(game::GameController::END_GAME_POPUP_DELAY + 0.1);
         ASSERT_NE(dynamic_cast<game::EndGamePopup*>(Popups().ActivePopup()), nullptr);
         EXPECT_TRUE(engine::IsShown(*engine, "TournamentGroup"));
-        EXPECT_FALSE(engine::IsShown(*engine, "RewardedButton")) << "a tournament advert would double nothing";
+        EXPECT_FALSE(engine::IsShown(*engine, "RewardedButton"))
+            << "a tournament advert would double nothing";
         EXPECT_EQ(User().GetHighestTournamentWave(), c.highestAfter);
         EXPECT_EQ(engine::TextOf(*engine, "WaveText"), fmt::format("Wave {}", c.wave));
-        EXPECT_EQ(engine::TextOf(*engine, "HighestWaveText"), fmt::format("Highest Wave: {}", c.highestAfter));
+        EXPECT_EQ(engine::TextOf(*engine, "HighestWaveText"),
+                  fmt::format("Highest Wave: {}", c.highestAfter));
         // The score goes out a second after the run ends.
         Advance(1.5);
         EXPECT_EQ(SentPoints(), c.sent);
@@ -180,7 +182,9 @@ TEST_F(TournamentRunTest, ThePopupFromTheBattleShowsNoEntryAndFollowsTheRunsWave
     User().SetHighestTournamentWave(12);
     User().SetTournamentWave(14);
     game::TournamentPopup::StoreGroup(
-        {{{BackendFixture::ACCOUNT_ID, "Me", 12, -1}, {"rival", "Rival", 15, -1}}, 0, static_cast<int>(NOW + 3600),
+        {{{BackendFixture::ACCOUNT_ID, "Me", 12, -1}, {"rival", "Rival", 15, -1}},
+         0,
+         static_cast<int>(NOW + 3600),
          "t-7"});
     StartRun(GameType::Tournament);
     World().WorldModel.Level = 14;

@@ -363,8 +363,8 @@ TEST_F(FunctionsControllerTest, ARetryAfterANewRunStartedStillSendsTheBestWave) 
     const auto calls = backend.Calls("updateTournament");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].data["point"], 34);
-    EXPECT_EQ(calls[1].data["hash"], game::GameUtilities::GetHash(34, calls[1].data["salt"].get<std::string>(),
-                                                                  User().GetUserId()));
+    EXPECT_EQ(calls[1].data["hash"],
+              game::GameUtilities::GetHash(34, calls[1].data["salt"].get<std::string>(), User().GetUserId()));
 }
 
 TEST_F(FunctionsControllerTest, TournamentPointStopsRetryingOnceAccepted) {

@@ -35,7 +35,10 @@ inline nlohmann::json GroupJson(std::int64_t finishTime, const std::vector<Rival
                                 const std::string& id = "t-9") {
     nlohmann::json list = nlohmann::json::array();
     for (const Rival& user : users)
-        list.push_back({{"userId", user.userId}, {"nickname", user.nickname}, {"point", user.point}, {"badge", user.badge}});
+        list.push_back({{"userId", user.userId},
+                        {"nickname", user.nickname},
+                        {"point", user.point},
+                        {"badge", user.badge}});
     return {{"users", list}, {"league", league}, {"finishTime", finishTime}, {"tournamentId", id}};
 }
 
@@ -52,7 +55,8 @@ inline BackendFixture::Answer GroupAnswer(std::int64_t finishTime, const std::ve
 
 inline game::TournamentDTO Group(std::int64_t finishTime, const std::vector<Rival>& users, int league = 0) {
     game::TournamentDTO group;
-    for (const Rival& user : users) group.users.push_back({user.userId, user.nickname, user.point, user.badge});
+    for (const Rival& user : users)
+        group.users.push_back({user.userId, user.nickname, user.point, user.badge});
     group.league = league;
     group.finishTime = static_cast<std::int32_t>(finishTime);
     group.tournamentId = "t-9";

@@ -110,7 +110,8 @@ TEST_F(TournamentJoinPopupTest, AJoinChargesTheEntryOnlyOnceThePlayerIsPlacedThe
         User().SetHighestTournamentWave(33);
         game::BattleSession::GameType = GameType::Default;
         gameplayLoads = 0;
-        backend.AnswerWith("joinTournament", {GroupAnswer(WEDNESDAY_NOON + 3 * DAY, {{ME, "Rook", 0}}, WEDNESDAY_NOON, 2)});
+        backend.AnswerWith("joinTournament",
+                           {GroupAnswer(WEDNESDAY_NOON + 3 * DAY, {{ME, "Rook", 0}}, WEDNESDAY_NOON, 2)});
         ASSERT_NE(OpenJoin(), nullptr);
         online_test::LogLines log;
         ASSERT_TRUE(Press("EnterButton"));
@@ -122,7 +123,8 @@ TEST_F(TournamentJoinPopupTest, AJoinChargesTheEntryOnlyOnceThePlayerIsPlacedThe
         EXPECT_EQ(User().GetTournamentWave(), 1);
         EXPECT_EQ(User().GetHighestTournamentWave(), 0);
         EXPECT_TRUE(log.Contains("Tournament Id: t-9"));
-        ASSERT_TRUE(game::TournamentPopup::Tournament.has_value()) << "the tournament popup's cache is filled";
+        ASSERT_TRUE(game::TournamentPopup::Tournament.has_value())
+            << "the tournament popup's cache is filled";
         EXPECT_EQ(game::TournamentPopup::Tournament->tournamentId, "t-9");
         EXPECT_EQ(game::BattleSession::GameType, GameType::Tournament);
         Advance(1.5);

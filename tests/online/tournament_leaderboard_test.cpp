@@ -16,18 +16,19 @@ TEST(TournamentRules, PromotionStopsAtEachLeaguesRankAndNeverLeavesTheTopLeague)
         bool promoted;
     };
     const Case cases[] = {
-        {0, 1, true}, {0, 8, true},  {0, 9, false},  {1, 7, true},  {1, 8, false}, {2, 6, true},
+        {0, 1, true},  {0, 8, true}, {0, 9, false}, {1, 7, true},  {1, 8, false}, {2, 6, true},
         {2, 7, false}, {3, 6, true}, {3, 7, false}, {4, 1, false}, {0, 0, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(game::IsPromoted(c.place, c.league), c.promoted) << "league " << c.league << ", place " << c.place;
+        EXPECT_EQ(game::IsPromoted(c.place, c.league), c.promoted)
+            << "league " << c.league << ", place " << c.place;
     }
 }
 
 TEST(TournamentRules, PlacesShareThePrizeRowsOfTheirRange) {
     const std::vector<std::pair<int, int>> placeRows = {
-        {1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}, {9, 5}, {10, 5}, {11, 6}, {12, 6},
-        {13, 7}, {14, 7}, {15, 7}, {16, 8}, {22, 8}, {23, 9}, {24, 9}, {30, 9}, {250, 9},
+        {1, 0},  {2, 1},  {3, 2},  {4, 2},  {5, 3},  {6, 3},  {7, 4},  {8, 4},  {9, 5},  {10, 5},  {11, 6},
+        {12, 6}, {13, 7}, {14, 7}, {15, 7}, {16, 8}, {22, 8}, {23, 9}, {24, 9}, {30, 9}, {250, 9},
     };
     for (const auto& [place, row] : placeRows) EXPECT_EQ(game::GetPrizeRow(place), row) << "place " << place;
     EXPECT_EQ(game::GetPrizeRowPlaces(0), "1");
@@ -37,15 +38,18 @@ TEST(TournamentRules, PlacesShareThePrizeRowsOfTheirRange) {
 
 TEST(TournamentRules, PlaceTextsUseOnlyTheFirstThreeSuffixes) {
     const std::vector<std::pair<int, std::string>> texts = {
-        {1, "1ST PLACE"}, {2, "2ND PLACE"},   {3, "3RD PLACE"},  {4, "4TH PLACE"},
+        {1, "1ST PLACE"},   {2, "2ND PLACE"},   {3, "3RD PLACE"},   {4, "4TH PLACE"},
         {11, "11TH PLACE"}, {21, "21TH PLACE"}, {22, "22TH PLACE"}, {23, "23TH PLACE"},
     };
     for (const auto& [place, text] : texts) EXPECT_EQ(game::GetPlaceText(place), text);
 }
 
 TEST(TournamentRules, TheOwnEntryStandsAboveEqualScoresAndTakesTheLiveScore) {
-    const std::vector<TournamentUserDTO> users = {
-        {"a", "Ann", 30, -1}, {"b", "Bo", 50, -1}, {"me", "Me", 30, -1}, {"c", "Cy", 30, -1}, {"d", "Di", 10, -1}};
+    const std::vector<TournamentUserDTO> users = {{"a", "Ann", 30, -1},
+                                                  {"b", "Bo", 50, -1},
+                                                  {"me", "Me", 30, -1},
+                                                  {"c", "Cy", 30, -1},
+                                                  {"d", "Di", 10, -1}};
     const auto entries = game::SortLeaderboard(users, "me");
     std::vector<std::string> order;
     for (const auto& entry : entries) order.push_back(entry.User.userId);

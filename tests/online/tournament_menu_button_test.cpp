@@ -62,7 +62,8 @@ TEST_F(TournamentMenuButtonTest, WithoutATournamentItOffersTheJoinOnlyInTheWindo
     const Case cases[] = {
         {"Wednesday noon, past episode 4", WEDNESDAY_NOON, false, false, 5, TournamentButtonState::Join},
         {"Wednesday 23:30", wednesday + 23 * HOUR + 30 * 60, false, false, 5, TournamentButtonState::Join},
-        {"Wednesday 23:31", wednesday + 23 * HOUR + 31 * 60, false, false, 5, TournamentButtonState::Inactive},
+        {"Wednesday 23:31", wednesday + 23 * HOUR + 31 * 60, false, false, 5,
+         TournamentButtonState::Inactive},
         {"Thursday noon", WEDNESDAY_NOON + DAY, false, false, 5, TournamentButtonState::Inactive},
         {"Saturday 00:00", wednesday + 3 * DAY, false, false, 5, TournamentButtonState::Join},
         {"episode 4 only", WEDNESDAY_NOON, false, false, 4, TournamentButtonState::Inactive},
@@ -105,12 +106,13 @@ TEST_F(TournamentMenuButtonTest, TheFetchedGroupDecidesTheState) {
         bool keepsTournament;
     };
     const Case cases[] = {
-        {"running", GroupAnswer(WEDNESDAY_NOON + DAY, {{ME, "Rook", 4}}), TournamentButtonState::Active, true},
-        {"ended", GroupAnswer(WEDNESDAY_NOON - 60, {{ME, "Rook", 4}}), TournamentButtonState::Claim, true},
-        {"14 days ahead", GroupAnswer(WEDNESDAY_NOON + 14 * DAY, {{ME, "Rook", 4}}), TournamentButtonState::Inactive,
-         false},
-        {"refused", Answer{200, {{"success", false}, {"serverTime", WEDNESDAY_NOON}}}, TournamentButtonState::Inactive,
+        {"running", GroupAnswer(WEDNESDAY_NOON + DAY, {{ME, "Rook", 4}}), TournamentButtonState::Active,
          true},
+        {"ended", GroupAnswer(WEDNESDAY_NOON - 60, {{ME, "Rook", 4}}), TournamentButtonState::Claim, true},
+        {"14 days ahead", GroupAnswer(WEDNESDAY_NOON + 14 * DAY, {{ME, "Rook", 4}}),
+         TournamentButtonState::Inactive, false},
+        {"refused", Answer{200, {{"success", false}, {"serverTime", WEDNESDAY_NOON}}},
+         TournamentButtonState::Inactive, true},
         {"transport failure", Answer{500, {}, "INTERNAL"}, TournamentButtonState::Inactive, true},
     };
     for (const Case& c : cases) {
@@ -140,16 +142,18 @@ TEST_F(TournamentMenuButtonTest, TheFetchedGroupDecidesTheState) {
 
 TEST_F(TournamentMenuButtonTest, ARemovedGroupIsDroppedAndTheButtonBuildsAgain) {
     User().SetHighestEpisode(5);
-    backend.AnswerWith("getTournament",
-                       {Answer{200, {{"success", true}, {"serverTime", WEDNESDAY_NOON}, {"isRemoved", true}}}});
+    backend.AnswerWith(
+        "getTournament",
+        {Answer{200, {{"success", true}, {"serverTime", WEDNESDAY_NOON}, {"isRemoved", true}}}});
     EXPECT_EQ(InitAndSettle(), TournamentButtonState::Join) << "a joining day, so a new entry is offered";
     EXPECT_EQ(User().GetTournamentId(), "");
     EXPECT_EQ(backend.Calls("getTournament").size(), 1u);
 }
 
 TEST_F(TournamentMenuButtonTest, AGroupEndingWithinTenMinutesTurnsToClaimAtItsEnd) {
-    backend.AnswerWith("getTournament", {GroupAnswer(WEDNESDAY_NOON + 300, {{ME, "Rook", 4}}),
-                                         GroupAnswer(WEDNESDAY_NOON + 300, {{ME, "Rook", 4}}, WEDNESDAY_NOON + 301)});
+    backend.AnswerWith("getTournament",
+                       {GroupAnswer(WEDNESDAY_NOON + 300, {{ME, "Rook", 4}}),
+                        GroupAnswer(WEDNESDAY_NOON + 300, {{ME, "Rook", 4}}, WEDNESDAY_NOON + 301)});
     EXPECT_EQ(InitAndSettle(), TournamentButtonState::Active);
     EXPECT_EQ(User().GetTournamentFinishTime(), WEDNESDAY_NOON + 300);
     SetNow(WEDNESDAY_NOON + 299);
@@ -215,7 +219,8 @@ TEST_F(TournamentMenuButtonTest, EachStateOpensItsScreenAndAnEndedRunningOneIsFe
 
     // The finish time passed since the fetch: the press fetches instead of opening.
     SetNow(WEDNESDAY_NOON + DAY + 5);
-    backend.AnswerWith("getTournament", {GroupAnswer(WEDNESDAY_NOON + DAY, {{ME, "Rook", 4}}, WEDNESDAY_NOON + DAY + 5)});
+    backend.AnswerWith("getTournament",
+                       {GroupAnswer(WEDNESDAY_NOON + DAY, {{ME, "Rook", 4}}, WEDNESDAY_NOON + DAY + 5)});
     const std::size_t fetches = backend.Calls("getTournament").size();
     ASSERT_TRUE(Press("TournamentButton"));
     Advance(0.3);

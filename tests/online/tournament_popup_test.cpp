@@ -45,7 +45,8 @@ protected:
     // A group of league `league` in which `others` players score 100, 99, ... and the player `own`.
     static std::vector<Rival> Players(int others, int own) {
         std::vector<Rival> players;
-        for (int i = 0; i < others; ++i) players.push_back({"r" + std::to_string(i), "R" + std::to_string(i), 100 - i});
+        for (int i = 0; i < others; ++i)
+            players.push_back({"r" + std::to_string(i), "R" + std::to_string(i), 100 - i});
         players.push_back({ME, "OldName", own});
         return players;
     }
@@ -162,7 +163,9 @@ TEST_F(TournamentPopupTest, TheLeaderboardPutsThePlayerAboveEqualScoresAndDrawsT
     EXPECT_TRUE(Shown("Row6Badge"));
     EXPECT_TRUE(Shown("Row3Badge"));
     EXPECT_FALSE(Shown("Row4Badge"));
-    auto color = [&](const char* name) { return engine::FindUi(*engine, name)->GetComponent<engine::UiText>()->Color; };
+    auto color = [&](const char* name) {
+        return engine::FindUi(*engine, name)->GetComponent<engine::UiText>()->Color;
+    };
     EXPECT_EQ(color("Row6Nickname").b, TournamentLeaderboardUI::DIAMOND_NAME_COLOR.b);
     EXPECT_EQ(color("Row3Nickname").b, TournamentLeaderboardUI::DIAMOND_NAME_COLOR.b);
     EXPECT_EQ(color("Row4Nickname").r, TournamentLeaderboardUI::NAME_COLOR.r);
