@@ -15,6 +15,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui/ui_button.h"
+#include "online/tournament_menu_button_ui.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
 #include "shell/pw_popup_controller.h"
@@ -48,7 +49,7 @@ void MainPageUI::Start() {
     const bool resumeOffered = OpenResumeOffer();
     if (EpisodeButton) EpisodeButton->Init();
     if (TierButton) TierButton->Init();
-    // The tournament button's behaviour comes with the tournaments.
+    if (TournamentButton) TournamentButton->Init();
     // A second popup would close the resume offer, so the rating waits for the next visit.
     if (!resumeOffered) ApplyRateUsRule();
 }

@@ -13,6 +13,7 @@ class EpisodeButtonUI;
 class PWPopupController;
 class SceneLoadingController;
 class TierButtonUI;
+class TournamentMenuButtonUI;
 class UserController;
 struct WorldCreativeSettings;
 
@@ -28,7 +29,7 @@ public:
     // The episode chooser's button, or the tier chooser's while the tier loop is on.
     EpisodeButtonUI* EpisodeButton = nullptr;
     TierButtonUI* TierButton = nullptr;
-    engine::UiButton* TournamentButton = nullptr;
+    TournamentMenuButtonUI* TournamentButton = nullptr;
     // Creative mode's selection switches; null while creative mode is not part of the build.
     const WorldCreativeSettings* CreativeSettings = nullptr;
 

@@ -22,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
+#include "online/tournament_menu_button_ui.h"
 #include "progression/card_page_builder.h"
 #include "progression/workshop_page_builder.h"
 #include "shell/menu_layout.h"
@@ -102,9 +103,7 @@ MainPageUI* BuildBattlePage(engine::GameObject& page) {
     play->Object().AddComponent<PressButtonUI>();
     EpisodeButtonUI* episode = EpisodeButtonUI::Create(page, {0.0f, -120.0f});
     TierButtonUI* tier = TierButtonUI::Create(page, {0.0f, -120.0f});
-    engine::UiButton* tournament =
-        engine::CreateUiButton(page, "TournamentButton", "TOURNAMENT", 48.0f, BUTTON_COLOR, TEXT_COLOR,
-                               {0.0f, 160.0f}, {600.0f, 130.0f});
+    TournamentMenuButtonUI* tournament = TournamentMenuButtonUI::Create(page, {0.0f, 160.0f});
     return page.AddComponentWith<MainPageUI>([&](MainPageUI& main) {
         main.PlayButton = play;
         main.EpisodeButton = episode;

@@ -22,6 +22,9 @@
 #include "online/functions_controller.h"
 #include "online/network_controller.h"
 #include "online/nickname_popup.h"
+#include "online/tournament_claim_popup.h"
+#include "online/tournament_join_popup.h"
+#include "online/tournament_popup.h"
 #include "profile/user_controller.h"
 #include "progression/card_help_popup.h"
 #include "progression/card_info_popup.h"
@@ -98,6 +101,9 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
     popups.BadgePopup = BadgePopup::Template();
     popups.CloudSavePopup = CloudSavePopup::Template();
     popups.CloudSaveWarningPopup = CloudSaveWarningPopup::Template();
+    popups.TournamentJoinPopup = TournamentJoinPopup::Template();
+    popups.TournamentPopup = TournamentPopup::Template();
+    popups.TournamentClaimPopup = TournamentClaimPopup::Template();
     registry->PopupController = &popups;
 
     // The online clients talk to the backend the launch names; without one every request fails at once.

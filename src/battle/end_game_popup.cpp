@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "battle/advert_source.h"
 #include "battle/game_controller.h"
 #include "battle/world_controller.h"
 #include "economy/methods.h"
@@ -21,7 +20,9 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "online/functions_controller.h"
 #include "profile/user_controller.h"
+#include "shell/advert_source.h"
 #include "shell/controller_manager.h"
 #include "shell/scene_loading_controller.h"
 #include "shell/scene_names.h"
@@ -189,8 +190,9 @@ void EndGamePopup::FillTournament() {
         const std::int64_t left =
             static_cast<std::int64_t>(userController->GetTournamentFinishTime()) - Util::GetUTCNow();
         if (left >= 0) {
-            if (SendTournamentPoint) {
-                SendTournamentPoint(wave);
+            ControllerManager* registry = ControllerManager::Instance;
+            if (registry && registry->FunctionsController) {
+                registry->FunctionsController->SendTournamentPoint(wave);
             } else {
                 engine::Log::Warning("EndGamePopup: no backend functions; wave {} is not sent", wave);
             }

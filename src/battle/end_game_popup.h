@@ -28,12 +28,7 @@ class EndGamePopup : public Popup, public EpisodeOutcome {
 public:
     // Written by the game controller just before the popup opens.
     static inline game::EpisodeStatus EpisodeStatus = game::EpisodeStatus::Failed;
-    // Sends a tournament score to the backend; the backend functions controller plugs itself in here.
-    static inline std::function<void(int)> SendTournamentPoint;
-    static void ResetStatics() {
-        EpisodeStatus = game::EpisodeStatus::Failed;
-        SendTournamentPoint = nullptr;
-    }
+    static void ResetStatics() { EpisodeStatus = game::EpisodeStatus::Failed; }
 
     // Where the home button moves for remove-ads owners, who get no advert button.
     static constexpr float REMOVE_ADS_HOME_Y = 114.0f;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "battle/advert_source.h"
 #include "battle/game_controller.h"
 #include "economy/config_controller.h"
 #include "economy/economy_controller.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/advert_source.h"
 #include "shell/controller_manager.h"
 
 namespace game {

@@ -21,6 +21,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "online/tournament_button_ui.h"
 
 namespace game {
 namespace {
@@ -69,6 +70,9 @@ GameplayUI* BuildHud(engine::Engine& engine, engine::GameObject* canvas, engine:
     engine::UiButton* settings = engine::CreateUiButton(top, "SettingsButton", "II", 52.0f, SETTINGS_COLOR,
                                                         TEXT_COLOR, {450.0f, 30.0f}, {120.0f, 120.0f});
     GameSpeedButtonUI::Create(top, {290.0f, 30.0f});
+    // Under the settings button, over the battlefield's corner.
+    TournamentButtonUI* tournament = TournamentButtonUI::Create(top, {450.0f, -170.0f});
+    tournament->RunLevelCompleted = &LevelController::LevelCompleted;
 
     // Under the top bar, over the battlefield.
     engine::UiText* progress = engine::CreateUiLabel(top, "DungeonProgressText", "", 44.0f, TEXT_COLOR,
@@ -103,6 +107,7 @@ GameplayUI* BuildHud(engine::Engine& engine, engine::GameObject* canvas, engine:
         ui.HostedInits.push_back([army](GameController* game) {
             if (army) army->Init(game);
         });
+        ui.HostedInits.push_back([tournament](GameController*) { tournament->Init(); });
     });
 }
 

@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "online/functions_controller.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
 #include "units/character.h"
@@ -334,9 +335,13 @@ void LevelController::OnTournamentLevelCompleted() {
     const long remaining =
         static_cast<long>(userController->GetTournamentFinishTime() - engine::Clock::UnixSeconds());
     if (ShouldReportTournamentProgress(remaining, wave, userController->GetHighestTournamentWave())) {
-        // The UpdateTournamentRequest(wave) goes out here once the backend functions client lands; its
-        // answer and failure are ignored.
-        engine::Log::Debug(fmt::format("Tournament progress report: wave {}", wave));
+        // Only a progress report: the end of the run sends the best wave with retries, so the answer and
+        // any failure are ignored here.
+        ControllerManager* registry = ControllerManager::Instance;
+        if (registry && registry->FunctionsController)
+            registry->FunctionsController->UpdateTournamentRequest(wave, [](bool, const auto&) {});
+        else
+            engine::Log::Warning("LevelController: no backend functions; wave {} is not reported", wave);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "online/functions_controller.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -221,9 +222,12 @@ void FunctionsController::SendTournamentPoint(int /*point*/) {
 engine::Routine FunctionsController::SendPointAfter(double delay) {
     co_await engine::WaitForSecondsRealtime(delay);
     TakeControllers();
+    // A new run puts TournamentWave back to 1 while a report may still be retrying; the best wave is kept
+    // in HighestTournamentWave, so the larger of the two is sent or a best whose first report failed is lost.
+    const int wave =
+        std::max(userController->GetTournamentWave(), userController->GetHighestTournamentWave());
     UpdateTournamentRequest(
-        userController->GetTournamentWave(),
-        [this, delay](bool success, const std::optional<UpdateTournamentResponseDTO>& response) {
+        wave, [this, delay](bool success, const std::optional<UpdateTournamentResponseDTO>& response) {
             const bool accepted = success && response && response->success;
             if (!accepted && delay <= LAST_RETRIED_DELAY) {
                 StartRoutine(SendPointAfter(delay * 2.0));

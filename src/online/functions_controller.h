@@ -81,7 +81,7 @@ public:
     void ClaimTournamentRequest(Callback<ClaimTournamentResponseDTO> onComplete);
     void UpdateTournamentRequest(int point, Callback<UpdateTournamentResponseDTO> onComplete);
     // Reports the tournament wave, retrying after 1, 2, 4 ... 64 s while it fails; each attempt sends the
-    // wave reached by then, not `point`.
+    // best wave reached by then (the current or the highest), not `point`.
     void SendTournamentPoint(int point);
     void SetNicknameRequest(const std::string& nickname, Callback<SetNicknameResponseDTO> onComplete);
     void SetBadgeRequest(int index, Callback<SetBadgeResponseDTO> onComplete);

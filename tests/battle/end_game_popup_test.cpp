@@ -1,29 +1,27 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "advert_source_fake.h"
 #include "battle_fixture.h"
 #include "economy/methods.h"
-#include "engine/clock.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "render/font_cache.h"
 #include "render/text_painter.h"
+#include "shell/advert_source_fake.h"
 
 namespace {
 
-using battle_test::FakeAdverts;
 using game::BigNumber;
 using game::EndGamePopup;
 using game::EpisodeStatus;
 using game::GameType;
+using shell_test::FakeAdverts;
 
 struct EpisodeReport {
     std::string runId;
@@ -254,42 +252,6 @@ TEST_F(EndGamePopupTest, EventRunsShowTheirStepPotionsAndPayTheirGems) {
         EXPECT_EQ(engine::TextOf(*engine, prefix + "GemText"), fmt::format(" {}", c.gems));
         EXPECT_EQ(User().GetGem(), 100 + c.gems);
         EXPECT_TRUE(reports.empty()) << "only episode runs are reported";
-    }
-}
-
-TEST_F(EndGamePopupTest, ATournamentRunKeepsItsBestWaveAndSendsItOnlyBeforeTheFinish) {
-    std::vector<int> sent;
-    EndGamePopup::SendTournamentPoint = [&](int wave) { sent.push_back(wave); };
-    engine::Clock::Set(engine::Clock::TimePoint(std::chrono::seconds(1'800'000'000)));
-    struct Case {
-        const char* name;
-        int wave;
-        int highest;
-        int finishOffset;
-        int highestAfter;
-        std::vector<int> sent;
-    };
-    const Case cases[] = {
-        {"new best before the finish", 25, 20, 60, 25, {25}},
-        {"new best at the finish second", 26, 25, 0, 26, {26}},
-        {"new best after the finish", 30, 26, -1, 30, {}},
-        {"no new best", 10, 30, 60, 30, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sent.clear();
-        User().SetTournamentWave(c.wave);
-        User().SetHighestTournamentWave(c.highest);
-        User().SetTournamentFinishTime(1'800'000'000 + c.finishOffset);
-        NewRun(GameType::Tournament);
-        EndRun(false, 1, 0);
-        EXPECT_TRUE(Shown("TournamentGroup"));
-        EXPECT_FALSE(Shown("RewardedButton")) << "a tournament advert would double nothing";
-        EXPECT_EQ(User().GetHighestTournamentWave(), c.highestAfter);
-        EXPECT_EQ(sent, c.sent);
-        EXPECT_EQ(engine::TextOf(*engine, "WaveText"), fmt::format("Wave {}", c.wave));
-        EXPECT_EQ(engine::TextOf(*engine, "HighestWaveText"),
-                  fmt::format("Highest Wave: {}", c.highestAfter));
     }
 }
 

@@ -2,20 +2,20 @@
 
 #include <memory>
 
-#include "advert_source_fake.h"
 #include "battle/game_speed_button_ui.h"
 #include "battle_fixture.h"
 #include "engine/time.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_text.h"
+#include "shell/advert_source_fake.h"
 
 namespace {
 
-using battle_test::FakeAdverts;
 using game::GameSpeedButtonState;
 using game::GameSpeedButtonUI;
 using game::GameState;
 using game::GameType;
+using shell_test::FakeAdverts;
 
 class GameSpeedButtonTest : public battle_test::BattleTest {
 protected:

@@ -350,7 +350,7 @@ TEST_F(LevelFlow, TournamentWavesAdvanceAndReportByTheRule) {
         EXPECT_EQ(OnFieldName(), "TournamentLevel1");
         EXPECT_EQ(levelCompleted, 1);
         EXPECT_EQ(episodeCompleted, 0) << "tournaments have no completion";
-        EXPECT_EQ(log.Contains("Tournament progress report"), c.reported);
+        EXPECT_EQ(log.Contains("UpdateTournamentRequest"), c.reported);
     }
 }
 

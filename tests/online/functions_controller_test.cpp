@@ -350,6 +350,23 @@ TEST_F(FunctionsControllerTest, TournamentPointRetriesWithDoublingWaitsAndTheWav
     }
 }
 
+TEST_F(FunctionsControllerTest, ARetryAfterANewRunStartedStillSendsTheBestWave) {
+    backend.AnswerWith("updateTournament", {Answer{500, {}, "INTERNAL"}, Answer{200, {{"success", true}}}});
+    User().SetTournamentWave(34);
+    User().SetHighestTournamentWave(34);
+    Functions().SendTournamentPoint(34);
+    Advance(1.5);
+    ASSERT_EQ(backend.Calls("updateTournament").size(), 1u);
+    // The next run starts from wave 1 while the retry waits.
+    User().SetTournamentWave(1);
+    Advance(3.0);
+    const auto calls = backend.Calls("updateTournament");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].data["point"], 34);
+    EXPECT_EQ(calls[1].data["hash"],
+              game::GameUtilities::GetHash(34, calls[1].data["salt"].get<std::string>(), User().GetUserId()));
+}
+
 TEST_F(FunctionsControllerTest, TournamentPointStopsRetryingOnceAccepted) {
     backend.AnswerWith("updateTournament",
                        {Answer{200, {{"success", false}}}, Answer{200, {{"success", true}}}});

@@ -1,4 +1,3 @@
-#include "battle/advert_source.h"
 #include "battle/dungeon_mob_spawner.h"
 #include "battle/end_game_popup.h"
 #include "battle/game_content.h"
@@ -24,7 +23,6 @@ const test::StaticsReset battleStatics(11, [] {
     game::SpawnController::ResetStatics();
     game::WorldController::ResetStatics();
     game::EndGamePopup::ResetStatics();
-    game::AdvertSource::ResetStatics();
     game::TierPopup::ResetStatics();
     game::UpgradeButtonUI::ResetStatics();
     game::UnlockUnitPopup::ResetStatics();

@@ -1,3 +1,4 @@
+#include "shell/advert_source.h"
 #include "shell/battle_session.h"
 #include "shell/controller_manager.h"
 #include "shell/popup_controller.h"
@@ -9,6 +10,7 @@
 namespace {
 const test::StaticsReset shellStatics(3, [] {
     game::ControllerManager::ResetStatics();
+    game::AdvertSource::ResetStatics();
     game::SceneLoadingController::ResetStatics();
     game::PopupController::ResetStatics();
     game::BattleSession::GameType = game::GameType::Default;

@@ -1,4 +1,4 @@
-#include "battle/advert_source.h"
+#include "shell/advert_source.h"
 
 namespace game {
 

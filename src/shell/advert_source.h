@@ -23,7 +23,7 @@ enum class RewardedType : std::int32_t {
 
 const char* ToString(RewardedType type);
 
-// What the battle's advert placements need of the advertising controller. The controller implements it
+// What the advert placements need of the advertising controller. The controller implements it
 // and sets Instance while it lives; without one no advert is ever ready, which the placements treat as
 // an advert still loading.
 class AdvertSource {

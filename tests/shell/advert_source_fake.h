@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "battle/advert_source.h"
+#include "shell/advert_source.h"
 
-namespace battle_test {
+namespace shell_test {
 
 // An advertising controller the test drives: it says which adverts are ready, records what was shown and
 // plays the callbacks the real one raises when the test asks.
@@ -46,4 +46,4 @@ public:
     }
 };
 
-}  // namespace battle_test
+}  // namespace shell_test
