@@ -1,6 +1,7 @@
 #include "engine/physics/trigger_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/physics/collider_2d.h"
@@ -17,6 +18,17 @@ constexpr float CELL_PER_SHAPE = 2.0f;
 constexpr int LARGE_SPAN = 4;
 // The grid never has many more cells than shapes, however spread out they are.
 constexpr int CELLS_PER_SHAPE = 4;
+
+// For each row of the layer matrix, the rows it does not ignore, one bit each.
+const std::array<std::uint32_t, NAMED_LAYERS.size()> ROWS_SEEN = [] {
+    std::array<std::uint32_t, NAMED_LAYERS.size()> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t o = 0; o < rows.size(); ++o) {
+            if (LAYER_MATRIX[r][o] != LayerRelation::Ignore) rows[r] |= 1u << o;
+        }
+    }
+    return rows;
+}();
 
 bool BoxesOverlap(const b2AABB& a, const b2AABB& b) {
     return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
@@ -57,8 +69,7 @@ int TriggerPass::CellY(float y) const {
 
 void TriggerPass::Judge(const Entry& a, const Entry& b, std::vector<ContactTracker::Overlap>& out) const {
     if (!a.trigger && !b.trigger) return;
-    if (a.body == b.body) return;
-    if (LAYER_MATRIX[a.matrix][b.matrix] == LayerRelation::Ignore) return;
+    if ((a.sees >> b.matrix & 1u) == 0 || a.body == b.body) return;
     if (!BoxesOverlap(a.box, b.box)) return;
     if (!Overlap(*a.shape, a.body->GetTransform(), a.serial, *b.shape, b.body->GetTransform(), b.serial))
         return;
@@ -72,9 +83,15 @@ void TriggerPass::Find(const std::vector<Collider2D*>& colliders, std::vector<Co
     for (Collider2D* c : colliders) {
         if (!c || !c->fixture_ || c->IsDestroyed()) continue;
         const b2Fixture& fixture = *c->fixture_;
-        Entry e{c,          fixture.GetShape(), fixture.GetBody(),
-                {},         c->serial_,         static_cast<std::uint8_t>(MatrixIndex(c->layer_)),
-                c->trigger_};
+        const int row = MatrixIndex(c->layer_);
+        Entry e{};
+        e.collider = c;
+        e.shape = fixture.GetShape();
+        e.body = fixture.GetBody();
+        e.serial = c->serial_;
+        e.sees = ROWS_SEEN[row];
+        e.matrix = static_cast<std::uint8_t>(row);
+        e.trigger = c->trigger_;
         e.shape->ComputeAABB(&e.box, e.body->GetTransform(), 0);
         e.box.lowerBound -= b2Vec2(MARGIN, MARGIN);
         e.box.upperBound += b2Vec2(MARGIN, MARGIN);
@@ -115,42 +132,53 @@ void TriggerPass::Find(const std::vector<Collider2D*>& colliders, std::vector<Co
         originY_ = low.y;
         columns_ = static_cast<int>(width / cell_) + 1;
         rows_ = static_cast<int>(height / cell_) + 1;
-        // Counting sort of the entries into the cells their boxes cover.
-        cellStart_.assign(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
+
+        // Counting sort of the entries into the cells their boxes cover, each cell's triggers first.
+        const std::size_t cellCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+        cellStart_.assign(cellCount + 1, 0);
+        cellTriggers_.assign(cellCount, 0);
         for (int i : small_) {
-            const b2AABB& box = entries_[i].box;
-            const int x0 = CellX(box.lowerBound.x), x1 = CellX(box.upperBound.x);
-            const int y0 = CellY(box.lowerBound.y), y1 = CellY(box.upperBound.y);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) ++cellStart_[y * columns_ + x + 1];
+            Entry& e = entries_[i];
+            e.x0 = CellX(e.box.lowerBound.x);
+            e.y0 = CellY(e.box.lowerBound.y);
+            const int x1 = CellX(e.box.upperBound.x), y1 = CellY(e.box.upperBound.y);
+            for (int y = e.y0; y <= y1; ++y) {
+                for (int x = e.x0; x <= x1; ++x) {
+                    ++cellStart_[y * columns_ + x + 1];
+                    cellTriggers_[y * columns_ + x] += e.trigger ? 1 : 0;
+                }
+            }
         }
         for (std::size_t k = 1; k < cellStart_.size(); ++k) cellStart_[k] += cellStart_[k - 1];
         cellItems_.resize(static_cast<std::size_t>(cellStart_.back()));
-        for (int i : small_) {
-            const b2AABB& box = entries_[i].box;
-            const int x0 = CellX(box.lowerBound.x), x1 = CellX(box.upperBound.x);
-            const int y0 = CellY(box.lowerBound.y), y1 = CellY(box.upperBound.y);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) cellItems_[cellStart_[y * columns_ + x]++] = i;
+        cellFill_.resize(2 * cellCount);
+        for (std::size_t k = 0; k < cellCount; ++k) {
+            cellFill_[2 * k] = cellStart_[k];
+            cellFill_[2 * k + 1] = cellStart_[k] + cellTriggers_[k];
         }
-        // The fill moved each start to the next cell's; one shift puts them back.
-        for (std::size_t k = cellStart_.size() - 1; k > 0; --k) cellStart_[k] = cellStart_[k - 1];
-        cellStart_[0] = 0;
+        for (int i : small_) {
+            const Entry& e = entries_[i];
+            const int x1 = CellX(e.box.upperBound.x), y1 = CellY(e.box.upperBound.y);
+            for (int y = e.y0; y <= y1; ++y) {
+                for (int x = e.x0; x <= x1; ++x)
+                    cellItems_[cellFill_[2 * (y * columns_ + x) + (e.trigger ? 0 : 1)]++] = i;
+            }
+        }
 
         for (int y = 0; y < rows_; ++y) {
             for (int x = 0; x < columns_; ++x) {
                 const int cell = y * columns_ + x;
                 const int begin = cellStart_[cell];
+                const int triggersEnd = begin + cellTriggers_[cell];
                 const int end = cellStart_[cell + 1];
-                for (int p = begin; p < end; ++p) {
+                // Each trigger against the triggers after it and against every solid shape of the cell.
+                for (int p = begin; p < triggersEnd; ++p) {
                     const Entry& a = entries_[cellItems_[p]];
                     for (int q = p + 1; q < end; ++q) {
                         const Entry& b = entries_[cellItems_[q]];
-                        if (!a.trigger && !b.trigger) continue;
+                        if ((a.sees >> b.matrix & 1u) == 0) continue;
                         // A pair sharing several cells is judged in the one holding its boxes' common corner.
-                        if (CellX(std::max(a.box.lowerBound.x, b.box.lowerBound.x)) != x ||
-                            CellY(std::max(a.box.lowerBound.y, b.box.lowerBound.y)) != y)
-                            continue;
+                        if (std::max(a.x0, b.x0) != x || std::max(a.y0, b.y0) != y) continue;
                         Judge(a, b, out);
                     }
                 }

@@ -36,8 +36,10 @@ private:
         const b2Body* body;
         b2AABB box;  // widened by the margin b2TestOverlap counts as touching
         std::uint64_t serial;
+        std::uint32_t sees;   // the matrix rows it does not ignore, one bit each
         std::uint8_t matrix;  // row of its layer in the layer matrix
         bool trigger;
+        int x0, y0;  // its first cell
     };
 
     void Judge(const Entry& a, const Entry& b, std::vector<ContactTracker::Overlap>& out) const;
@@ -48,7 +50,9 @@ private:
     std::vector<int> small_;  // entries in the grid
     std::vector<int> large_;  // entries spanning many cells (walls), paired by box with all others
     std::vector<int> cellStart_;
-    std::vector<int> cellItems_;
+    std::vector<int> cellItems_;     // per cell: its triggers first, then its solid shapes
+    std::vector<int> cellTriggers_;  // how many of a cell's items are triggers
+    std::vector<int> cellFill_;      // where the fill puts a cell's next trigger and next solid shape
     float cell_ = 1.0f;
     float originX_ = 0.0f;
     float originY_ = 0.0f;
