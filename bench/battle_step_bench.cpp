@@ -221,19 +221,18 @@ public:
 // type, pose, velocity, mass, damping and continuous collision; each shape its geometry and material;
 // each weapon, axe or aura stays a sensor. Projectiles are the game's own work and are left out. Box2D's
 // own collision filter stands in for the layer matrix: solid shapes bounce where the layers collide, and
-// a sensor meets what its layer does not ignore.
+// a sensor meets what its layer does not ignore. Triggers are copied from the units' shapes, whether or
+// not the game's world holds them in Box2D.
 class RawWorld {
 public:
     explicit RawWorld(engine::PhysicsWorld& game) : world(b2Vec2(0.0f, 0.0f)) {
         for (b2Body* from = game.Native().GetBodyList(); from; from = from->GetNext()) {
             std::vector<b2Fixture*> kept;
             for (b2Fixture* f = from->GetFixtureList(); f; f = f->GetNext()) {
-                const int layer = LayerOf(*f);
-                if (layer != engine::PhysicsLayer::HOME_PROJECTILES &&
-                    layer != engine::PhysicsLayer::AWAY_PROJECTILES)
-                    kept.push_back(f);
+                if (!f->IsSensor() && !IsProjectile(LayerOf(*f))) kept.push_back(f);
             }
-            if (kept.empty()) continue;
+            const auto* rb = reinterpret_cast<const engine::Rigidbody2D*>(from->GetUserData().pointer);
+            if (kept.empty() && rb == nullptr) continue;
             b2BodyDef def;
             def.type = from->GetType();
             def.position = from->GetPosition();
@@ -254,13 +253,13 @@ public:
                 fixture.friction = f->GetFriction();
                 fixture.restitution = f->GetRestitution();
                 fixture.restitutionThreshold = f->GetRestitutionThreshold();
-                fixture.isSensor = f->IsSensor();
-                fixture.filter.categoryBits = static_cast<std::uint16_t>(1u << layer);
-                fixture.filter.maskBits =
-                    static_cast<std::uint16_t>((f->IsSensor() ? engine::LayerMask::ReportingWith(layer)
-                                                              : engine::LayerMask::CollidingWith(layer))
-                                                   .Bits);
+                fixture.filter = FilterOf(layer, false);
                 body->CreateFixture(&fixture);
+            }
+            if (rb != nullptr) AddSensors(*rb, from->GetTransform(), *body);
+            if (body->GetFixtureList() == nullptr) {
+                world.DestroyBody(body);
+                continue;
             }
             if (def.type == b2_dynamicBody) {
                 b2MassData mass;
@@ -278,9 +277,55 @@ public:
 
     b2World world;
     int bodies = 0;
+    int sensors = 0;
 
 private:
+    static bool IsProjectile(int layer) {
+        return layer == engine::PhysicsLayer::HOME_PROJECTILES ||
+               layer == engine::PhysicsLayer::AWAY_PROJECTILES;
+    }
     // The battle's layers all fit Box2D's 16 filter bits.
+    static b2Filter FilterOf(int layer, bool sensor) {
+        b2Filter filter;
+        filter.categoryBits = static_cast<std::uint16_t>(1u << layer);
+        filter.maskBits = static_cast<std::uint16_t>(
+            (sensor ? engine::LayerMask::ReportingWith(layer) : engine::LayerMask::CollidingWith(layer))
+                .Bits);
+        return filter;
+    }
+    // The body's triggers, placed in its frame as the game places them.
+    void AddSensors(const engine::Rigidbody2D& rb, const b2Transform& frame, b2Body& body) {
+        for (const engine::Collider2D* c : rb.Object().GetComponentsInChildren<engine::Collider2D>()) {
+            if (!c->IsTrigger || !c->IsSimulated() || c->AttachedRigidbody() != &rb) continue;
+            const int layer = c->Object().Layer();
+            if (IsProjectile(layer)) continue;
+            const engine::GameObject& o = c->Object();
+            const engine::Vec2 scale = o.LossyScale();
+            const engine::Vec2 centre =
+                o.Position() +
+                engine::Vec2{c->Offset.x * scale.x, c->Offset.y * scale.y}.Rotated(o.Rotation());
+            const b2Vec2 local = b2MulT(frame, b2Vec2(centre.x, centre.y));
+            b2CircleShape circle;
+            b2PolygonShape box;
+            b2FixtureDef def;
+            if (c->Shape() == engine::ColliderShape::Circle) {
+                circle.m_p = local;
+                circle.m_radius = static_cast<const engine::CircleCollider2D*>(c)->Radius *
+                                  std::max(std::fabs(scale.x), std::fabs(scale.y));
+                def.shape = &circle;
+            } else {
+                const engine::Vec2 size = static_cast<const engine::BoxCollider2D*>(c)->Size;
+                box.SetAsBox(std::fabs(size.x * scale.x) / 2, std::fabs(size.y * scale.y) / 2, local,
+                             o.Rotation() * 0.017453292519943295f - frame.q.GetAngle());
+                def.shape = &box;
+            }
+            def.isSensor = true;
+            def.density = 0.0f;
+            def.filter = FilterOf(layer, true);
+            body.CreateFixture(&def);
+            ++sensors;
+        }
+    }
     static int LayerOf(b2Fixture& f) {
         const auto* collider = reinterpret_cast<const engine::Collider2D*>(f.GetUserData().pointer);
         return collider ? collider->Object().Layer() : engine::PhysicsLayer::DEFAULT;
@@ -327,6 +372,7 @@ void BM_RawBox2DStep(benchmark::State& state) {
     const long long before = g_allocations.load();
     for (auto _ : state) raw.Step();
     state.counters["bodies"] = static_cast<double>(raw.bodies);
+    state.counters["sensors"] = static_cast<double>(raw.sensors);
     state.counters["allocs/step"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
