@@ -1,13 +1,16 @@
 // Cost of one physics step of a real battle (the shipped units with their spinners, state machines and
-// projectiles, the game's physics stepper and Box2D) beside a naive Box2D world holding only the same
-// circle bodies, one sensor circle per weapon spinner and the arena walls, stepped the same way. The
-// game's battle allocates nothing per step once its pools are warm; "allocs/step" counts every
-// operator new during the measured steps.
+// projectiles, the game's physics stepper and Box2D) beside a naive Box2D world in this program holding
+// the same bodies as the battle's units, with their masses, materials and continuous collision, one
+// sensor per weapon, and the same arena walls, stepped with the same step and iterations. At 1000 units
+// the arena grows to keep the cover of 200. Then a frame of a full level at game speed 6: 20 home units
+// and 40 enemies with their projectiles, the frame's physics steps and everything else the game runs,
+// against a budget of 2 ms per 1/60 s frame. "allocs/step" counts every operator new while measuring.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +30,11 @@
 #include "battle/level_controller.h"
 #include "battle/level_layouts.h"
 #include "battle/spawn_controller.h"
+#include "economy/economy_controller.h"
 #include "economy/game_resources.h"
 #include "engine/engine.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/random.h"
@@ -41,7 +46,6 @@
 #include "units/character_factory.h"
 #include "units/projectile_templates.h"
 #include "units/ranged_unit_templates.h"
-#include "units/weapon_spinner.h"
 
 namespace {
 
@@ -87,14 +91,6 @@ constexpr int AWAY_KINDS[] = {6, 7, 9, 11, 12, 15};
 // Nobody dies while measuring: a battle that ends would measure an emptying field.
 constexpr double UNKILLABLE = 1.0e300;
 
-// What the raw world copies from the battle: one circle per unit and one sensor per spinner.
-struct UnitShape {
-    b2Vec2 at;
-    b2Vec2 velocity;
-    float radius;
-    bool isHome;
-    std::vector<std::pair<b2Vec2, float>> sensors;  // local offset, radius
-};
 struct Arena {
     b2Vec2 low, high;
 };
@@ -113,10 +109,14 @@ std::filesystem::path DataDir() {
     return "data";
 }
 
-// A battle of `count` units, half on each side, in the gameplay scene with the shipped content.
+// The cover of the benchmark's arena at 200 units, kept at larger sizes by growing the arena.
+constexpr int DENSEST = 200;
+
+// A battle of `home` and `away` units in the gameplay scene with the shipped content, its arena grown
+// `arenaScale` times each way about its centre.
 class Battle {
 public:
-    explicit Battle(int count) {
+    Battle(int home, int away, float arenaScale) {
         engine = std::make_unique<engine::Engine>(engine::EngineConfig{true, STEP});
         game::CreateControllerRegistry(*engine);
         game::ControllerManager::Instance->UserController->InitUser();
@@ -138,12 +138,13 @@ public:
         engine->RunFrames(2);
 
         game::GameController& game = *game::GameController::Instance;
-        const game::CameraController& camera = *game.CameraController;
+        game::CameraController& camera = *game.CameraController;
+        if (arenaScale != 1.0f) Grow(camera, arenaScale);
         arena = {{camera.BottomLeftWorldPosition.x, camera.BottomLeftWorldPosition.y},
                  {camera.TopRightWorldPosition.x, camera.TopRightWorldPosition.y}};
         game::Level* level = game.LevelController->Level();
-        const int half = count / 2;
-        for (int i = 0; i < half; ++i) {
+        // Rows of 25 from 0.55 of the way up; more than 20 rows wrap over the first ones.
+        for (int i = 0; i < away; ++i) {
             const int kind = AWAY_KINDS[i % std::size(AWAY_KINDS)];
             const engine::Prefab* prefab = game::CharacterFactory::Find(kind);
             if (prefab == nullptr || level == nullptr) continue;
@@ -157,15 +158,20 @@ public:
             enemy->InitializeCharacter(false, false);
             level->Characters.emplace_back(enemy);
         }
-        for (int i = 0; i < count - half; ++i)
+        for (int i = 0; i < home; ++i)
             game.SpawnController->SpawnCharacter(true, HOME_KINDS[i % std::size(HOME_KINDS)], 1);
-        for (game::Character* unit : Units()) unit->MaxHealth = unit->Health = UNKILLABLE;
+        MakeUnkillable();
     }
     ~Battle() {
         engine.reset();
         game::GameContent::Reset();
         game::CharacterFactory::ResetStatics();
         game::ProjectileTemplates::ResetStatics();
+    }
+
+    // A change of game speed gives home units their kind's health again: call it after one.
+    void MakeUnkillable() {
+        for (game::Character* unit : Units()) unit->MaxHealth = unit->Health = UNKILLABLE;
     }
 
     std::vector<game::Character*> Units() const {
@@ -179,91 +185,90 @@ public:
         return units;
     }
 
-    std::vector<UnitShape> Shapes() const {
-        std::vector<UnitShape> shapes;
-        for (game::Character* unit : Units()) {
-            UnitShape shape;
-            const engine::Vec2 at = unit->Object().Position();
-            shape.at = {at.x, at.y};
-            const auto* body = unit->Object().GetComponent<engine::Rigidbody2D>();
-            const engine::Vec2 v = body ? body->Velocity() : engine::Vec2{};
-            shape.velocity = {v.x, v.y};
-            shape.isHome = unit->IsHome;
-            const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(unit->CollisionShape);
-            shape.radius = circle ? circle->Radius * unit->Object().LossyScale().x : 0.25f;
-            for (const game::WeaponSpinner* spinner :
-                 unit->Object().GetComponentsInChildren<game::WeaponSpinner>()) {
-                for (const auto* sensor :
-                     spinner->Object().GetComponentsInChildren<engine::CircleCollider2D>()) {
-                    const engine::Vec2 local =
-                        unit->Object().InverseTransformPoint(sensor->Object().Position());
-                    shape.sensors.push_back({{local.x, local.y}, sensor->Radius});
-                }
-            }
-            shapes.push_back(std::move(shape));
+    // The area, its walls and the points that depend on them, scaled about the centre, as the camera
+    // would lay out a larger area.
+    static void Grow(game::CameraController& camera, float scale) {
+        const engine::Vec2 low = camera.BottomLeftWorldPosition;
+        const engine::Vec2 high = camera.TopRightWorldPosition;
+        const engine::Vec2 centre = (low + high) * 0.5f;
+        const engine::Vec2 half = (high - low) * (0.5f * scale);
+        camera.BottomLeftWorldPosition = {centre.x - half.x, centre.y - half.y};
+        camera.BottomRightWorldPosition = {centre.x + half.x, centre.y - half.y};
+        camera.TopLeftWorldPosition = {centre.x - half.x, centre.y + half.y};
+        camera.TopRightWorldPosition = {centre.x + half.x, centre.y + half.y};
+        const float t = camera.ColliderThickness;
+        const struct {
+            engine::GameObject* wall;
+            engine::Vec2 at, size;
+        } walls[] = {
+            {camera.TopColliderTransform.Get(), {centre.x, centre.y + half.y + t / 2}, {2 * half.x, t}},
+            {camera.BottomColliderTransform.Get(), {centre.x, centre.y - half.y - t / 2}, {2 * half.x, t}},
+            {camera.RightColliderTransform.Get(), {centre.x + half.x + t / 2, centre.y}, {t, 2 * half.y}},
+            {camera.LeftColliderTransform.Get(), {centre.x - half.x - t / 2, centre.y}, {t, 2 * half.y}},
+        };
+        for (const auto& w : walls) {
+            if (!w.wall) continue;
+            w.wall->SetPosition(w.at);
+            if (auto* box = w.wall->GetComponent<engine::BoxCollider2D>()) box->Size = w.size;
         }
-        return shapes;
     }
 
     std::unique_ptr<engine::Engine> engine;
     Arena arena{};
 };
 
-// The same bodies in a bare Box2D world: no game code at all. Its one concession to the game is Box2D's
-// own collision filter for the two sides, which pass through their own side as the game's layers let
-// them: without it the overlapping spawn rows of one side would be a different, far denser simulation.
-constexpr std::uint16_t WALL_BITS = 0x1;
-constexpr std::uint16_t HOME_BITS = 0x2;
-constexpr std::uint16_t AWAY_BITS = 0x4;
-
+// The battle's units and walls copied into a bare Box2D world: no game code at all. Each body keeps its
+// type, pose, velocity, mass, damping and continuous collision; each shape its geometry and material;
+// each weapon, axe or aura stays a sensor. Projectiles are the game's own work and are left out. Box2D's
+// own collision filter stands in for the layer matrix: solid shapes bounce where the layers collide, and
+// a sensor meets what its layer does not ignore. Triggers are copied from the units' shapes, whether or
+// not the game's world holds them in Box2D.
 class RawWorld {
 public:
-    RawWorld(const std::vector<UnitShape>& units, Arena arena) : world(b2Vec2(0.0f, 0.0f)) {
-        const float w = arena.high.x - arena.low.x;
-        const float h = arena.high.y - arena.low.y;
-        const b2Vec2 centre{(arena.low.x + arena.high.x) * 0.5f, (arena.low.y + arena.high.y) * 0.5f};
-        const b2Vec2 walls[4][2] = {{{centre.x, arena.high.y + 1.0f}, {w * 0.5f + 2.0f, 1.0f}},
-                                    {{centre.x, arena.low.y - 1.0f}, {w * 0.5f + 2.0f, 1.0f}},
-                                    {{arena.low.x - 1.0f, centre.y}, {1.0f, h * 0.5f + 2.0f}},
-                                    {{arena.high.x + 1.0f, centre.y}, {1.0f, h * 0.5f + 2.0f}}};
-        for (const auto& wall : walls) {
-            b2BodyDef def;
-            def.position = wall[0];
-            b2PolygonShape box;
-            box.SetAsBox(wall[1].x, wall[1].y);
-            b2FixtureDef wallDef;
-            wallDef.shape = &box;
-            wallDef.filter.categoryBits = WALL_BITS;
-            world.CreateBody(&def)->CreateFixture(&wallDef);
-        }
-        for (const UnitShape& unit : units) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position = unit.at;
-            def.linearVelocity = unit.velocity;
-            def.fixedRotation = true;
-            b2Body* body = world.CreateBody(&def);
-            b2CircleShape circle;
-            circle.m_radius = unit.radius;
-            b2FixtureDef fixture;
-            fixture.shape = &circle;
-            fixture.density = 1.0f;
-            fixture.restitution = 1.0f;
-            fixture.friction = 0.0f;
-            fixture.filter.categoryBits = unit.isHome ? HOME_BITS : AWAY_BITS;
-            fixture.filter.maskBits = WALL_BITS | (unit.isHome ? AWAY_BITS : HOME_BITS);
-            body->CreateFixture(&fixture);
-            for (const auto& [offset, radius] : unit.sensors) {
-                b2CircleShape sensor;
-                sensor.m_p = offset;
-                sensor.m_radius = radius;
-                b2FixtureDef sensorDef;
-                sensorDef.shape = &sensor;
-                sensorDef.isSensor = true;
-                sensorDef.filter = fixture.filter;
-                body->CreateFixture(&sensorDef);
+    explicit RawWorld(engine::PhysicsWorld& game) : world(b2Vec2(0.0f, 0.0f)) {
+        for (b2Body* from = game.Native().GetBodyList(); from; from = from->GetNext()) {
+            std::vector<b2Fixture*> kept;
+            for (b2Fixture* f = from->GetFixtureList(); f; f = f->GetNext()) {
+                if (!f->IsSensor() && !IsProjectile(LayerOf(*f))) kept.push_back(f);
             }
+            const auto* rb = reinterpret_cast<const engine::Rigidbody2D*>(from->GetUserData().pointer);
+            if (kept.empty() && rb == nullptr) continue;
+            b2BodyDef def;
+            def.type = from->GetType();
+            def.position = from->GetPosition();
+            def.angle = from->GetAngle();
+            def.linearVelocity = from->GetLinearVelocity();
+            def.angularVelocity = from->GetAngularVelocity();
+            def.linearDamping = from->GetLinearDamping();
+            def.angularDamping = from->GetAngularDamping();
+            def.fixedRotation = from->IsFixedRotation();
+            def.bullet = from->IsBullet();
+            def.allowSleep = false;
+            b2Body* body = world.CreateBody(&def);
+            for (b2Fixture* f : kept) {
+                const int layer = LayerOf(*f);
+                b2FixtureDef fixture;
+                fixture.shape = f->GetShape();
+                fixture.density = f->GetDensity();
+                fixture.friction = f->GetFriction();
+                fixture.restitution = f->GetRestitution();
+                fixture.restitutionThreshold = f->GetRestitutionThreshold();
+                fixture.filter = FilterOf(layer, false);
+                body->CreateFixture(&fixture);
+            }
+            if (rb != nullptr) AddSensors(*rb, from->GetTransform(), *body);
+            if (body->GetFixtureList() == nullptr) {
+                world.DestroyBody(body);
+                continue;
+            }
+            if (def.type == b2_dynamicBody) {
+                b2MassData mass;
+                from->GetMassData(&mass);
+                body->SetMassData(&mass);
+            }
+            if (def.type != b2_staticBody) ++bodies;
         }
+        world.SetAllowSleeping(false);
     }
     void Step() {
         world.Step(STEP, engine::PhysicsWorld::VELOCITY_ITERATIONS,
@@ -271,6 +276,60 @@ public:
     }
 
     b2World world;
+    int bodies = 0;
+    int sensors = 0;
+
+private:
+    static bool IsProjectile(int layer) {
+        return layer == engine::PhysicsLayer::HOME_PROJECTILES ||
+               layer == engine::PhysicsLayer::AWAY_PROJECTILES;
+    }
+    // The battle's layers all fit Box2D's 16 filter bits.
+    static b2Filter FilterOf(int layer, bool sensor) {
+        b2Filter filter;
+        filter.categoryBits = static_cast<std::uint16_t>(1u << layer);
+        filter.maskBits = static_cast<std::uint16_t>(
+            (sensor ? engine::LayerMask::ReportingWith(layer) : engine::LayerMask::CollidingWith(layer))
+                .Bits);
+        return filter;
+    }
+    // The body's triggers, placed in its frame as the game places them.
+    void AddSensors(const engine::Rigidbody2D& rb, const b2Transform& frame, b2Body& body) {
+        for (const engine::Collider2D* c : rb.Object().GetComponentsInChildren<engine::Collider2D>()) {
+            if (!c->IsTrigger || !c->IsSimulated() || c->AttachedRigidbody() != &rb) continue;
+            const int layer = c->Object().Layer();
+            if (IsProjectile(layer)) continue;
+            const engine::GameObject& o = c->Object();
+            const engine::Vec2 scale = o.LossyScale();
+            const engine::Vec2 centre =
+                o.Position() +
+                engine::Vec2{c->Offset.x * scale.x, c->Offset.y * scale.y}.Rotated(o.Rotation());
+            const b2Vec2 local = b2MulT(frame, b2Vec2(centre.x, centre.y));
+            b2CircleShape circle;
+            b2PolygonShape box;
+            b2FixtureDef def;
+            if (c->Shape() == engine::ColliderShape::Circle) {
+                circle.m_p = local;
+                circle.m_radius = static_cast<const engine::CircleCollider2D*>(c)->Radius *
+                                  std::max(std::fabs(scale.x), std::fabs(scale.y));
+                def.shape = &circle;
+            } else {
+                const engine::Vec2 size = static_cast<const engine::BoxCollider2D*>(c)->Size;
+                box.SetAsBox(std::fabs(size.x * scale.x) / 2, std::fabs(size.y * scale.y) / 2, local,
+                             o.Rotation() * 0.017453292519943295f - frame.q.GetAngle());
+                def.shape = &box;
+            }
+            def.isSensor = true;
+            def.density = 0.0f;
+            def.filter = FilterOf(layer, true);
+            body.CreateFixture(&def);
+            ++sensors;
+        }
+    }
+    static int LayerOf(b2Fixture& f) {
+        const auto* collider = reinterpret_cast<const engine::Collider2D*>(f.GetUserData().pointer);
+        return collider ? collider->Object().Layer() : engine::PhysicsLayer::DEFAULT;
+    }
 };
 
 std::map<int, std::unique_ptr<Battle>>& Battles() {
@@ -285,7 +344,8 @@ Battle& BattleOf(int count) {
     if (!battle) {
         for (auto& [size, other] : Battles())
             if (size != count) other.reset();
-        battle = std::make_unique<Battle>(count);
+        const float grow = count > DENSEST ? std::sqrt(static_cast<float>(count) / DENSEST) : 1.0f;
+        battle = std::make_unique<Battle>(count - count / 2, count / 2, grow);
         // Warm the pools: a few seconds of fighting fill them with every projectile and effect.
         for (int i = 0; i < 250; ++i) battle->engine->Step();
     }
@@ -307,12 +367,30 @@ void BM_GameBattleStep(benchmark::State& state) {
 
 void BM_RawBox2DStep(benchmark::State& state) {
     Battle& battle = BattleOf(static_cast<int>(state.range(0)));
-    RawWorld raw(battle.Shapes(), battle.arena);
+    RawWorld raw(engine::PhysicsWorld::Of(*battle.engine));
     for (int i = 0; i < 50; ++i) raw.Step();
     const long long before = g_allocations.load();
     for (auto _ : state) raw.Step();
-    state.counters["bodies"] = static_cast<double>(raw.world.GetBodyCount() - 4);
+    state.counters["bodies"] = static_cast<double>(raw.bodies);
+    state.counters["sensors"] = static_cast<double>(raw.sensors);
     state.counters["allocs/step"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+// A full level at game speed 6: each 1/60 s frame runs five physics steps and all the game's updates.
+void BM_Speed6Frame(benchmark::State& state) {
+    Battles().clear();
+    Battle battle(20, 40, 1.0f);
+    game::GameController::Instance->EconomyController->SetGameSpeed(6.0f);
+    battle.MakeUnkillable();
+    // Long enough at this speed for the shots in flight to reach their steady number.
+    for (int i = 0; i < 250; ++i) battle.engine->Step();
+    const long long before = g_allocations.load();
+    for (auto _ : state) battle.engine->Step();
+    state.counters["units"] = static_cast<double>(battle.Units().size());
+    state.counters["projectiles"] =
+        static_cast<double>(game::GameController::Instance->SpawnController->ProjectileCount());
+    state.counters["allocs/frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
@@ -328,6 +406,7 @@ const bool REGISTERED = [] {
             ->Arg(units)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("BM_Speed6Frame", BM_Speed6Frame)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 
@@ -339,6 +418,7 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             const std::string name = run.benchmark_name();
+            if (name.starts_with("BM_Speed6Frame")) speed6 = run.GetAdjustedRealTime();
             const auto slash = name.find("/units:");
             if (slash == std::string::npos) continue;
             const int units = std::stoi(name.substr(slash + 7));
@@ -354,11 +434,14 @@ public:
                 std::printf("  %5d units: %.2fx (%.1f us vs %.1f us)\n", units, time / it->second, time,
                             it->second);
         }
+        if (speed6 > 0.0)
+            std::printf("\nfull level at speed 6: %.2f ms per 1/60 s frame (budget 2 ms)\n", speed6 / 1000.0);
     }
 
 private:
     std::map<int, double> game;
     std::map<int, double> raw;
+    double speed6 = 0.0;
 };
 
 }  // namespace

@@ -77,8 +77,15 @@ void BattleView::OnDestroy() {
 void BattleView::LateUpdate() {
     engine::WorldDrawList& list = Object().Owner().Service<engine::WorldDrawList>();
     list.Clear();
-    DrawArena(list);
     std::erase_if(units, [](const Tracked& t) { return t.unit.Get() == nullptr; });
+    if (!Object().Owner().Draw) {
+        // Nothing draws the list (a headless run): building it would be most of a big battle's frame.
+        const double now = engine::Time::GameTime();
+        std::erase_if(glows, [now](const Burst& g) { return now - g.Start >= HEAL_GLOW_SECONDS; });
+        std::erase_if(bursts, [now](const Burst& b) { return now - b.Start >= DEATH_BURST_SECONDS; });
+        return;
+    }
+    DrawArena(list);
     // Walls and chests first, so moving units pass over them.
     for (const bool walls : {true, false}) {
         for (Tracked& tracked : units) {

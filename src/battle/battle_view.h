@@ -19,7 +19,8 @@ class Character;
 
 // Draws the battle into the engine's world draw list once per frame: the arena, every living unit as a
 // ball in its side's tint with its kind's mark and its weapons, and a short burst where a unit died.
-// It only reads the battle; headless runs fill the list the same way and nobody draws it.
+// It only reads the battle. Without the engine's draw hook (headless runs) nothing reads the list, so it
+// stays empty.
 class BattleView : public engine::Component {
 public:
     // How long a death burst shows, in game seconds, and how far it grows, in body radii.

@@ -256,16 +256,44 @@ void SpawnController::DestroyCharacter(int unitId) {
 
 engine::GameObject* SpawnController::SpawnProjectile(const engine::Prefab& projectileTemplate) {
     engine::GameObject* projectile = Pool().Get(projectileTemplate, GameplayTransform.Get());
-    if (projectile) projectiles.emplace_back(projectile);
+    if (!projectile) return projectile;
+    // An object is listed once: one that came back to the pool some other way leaves its old slot.
+    ForgetProjectile(projectile);
+    projectileSlots.emplace(projectile, projectiles.size());
+    projectiles.emplace_back(projectile);
     return projectile;
 }
 
 void SpawnController::DespawnProjectile(engine::GameObject* projectile) {
     if (projectile == nullptr) return;
-    std::erase_if(projectiles, [projectile](const engine::Handle<engine::GameObject>& live) {
-        return live.Get() == projectile || live.Get() == nullptr;
-    });
+    ForgetProjectile(projectile);
+    if (emptyProjectileSlots * 2 > projectiles.size()) CompactProjectiles();
     Pool().Release(projectile);
+}
+
+void SpawnController::ForgetProjectile(const engine::GameObject* projectile) {
+    const auto it = projectileSlots.find(projectile);
+    if (it == projectileSlots.end()) return;
+    // A slot of a destroyed object whose address came back is no slot of this one.
+    if (projectiles[it->second].Get() == projectile) {
+        projectiles[it->second].Reset();
+        ++emptyProjectileSlots;
+    }
+    projectileSlots.erase(it);
+}
+
+void SpawnController::CompactProjectiles() {
+    // Gone projectiles (destroyed with a scene) leave with the emptied slots; the rest keep their order.
+    projectileSlots.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < projectiles.size(); ++i) {
+        engine::GameObject* object = projectiles[i].Get();
+        if (object == nullptr) continue;
+        projectileSlots.emplace(object, kept);
+        projectiles[kept++] = projectiles[i];
+    }
+    projectiles.resize(kept);
+    emptyProjectileSlots = 0;
 }
 
 std::size_t SpawnController::ProjectileCount() const {
@@ -297,6 +325,8 @@ void SpawnController::OnLevelLoaded() {
     // The pool leaves alone a projectile that is back already.
     const std::vector<engine::Handle<engine::GameObject>> live = std::move(projectiles);
     projectiles.clear();
+    projectileSlots.clear();
+    emptyProjectileSlots = 0;
     for (const engine::Handle<engine::GameObject>& projectile : live) {
         if (engine::GameObject* object = projectile.Get(); object && !object->IsDestroyed())
             Pool().Release(object);

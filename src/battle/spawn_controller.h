@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
+#include <unordered_map>
 #include <vector>
 
 #include "economy/catalogue_types.h"
@@ -95,6 +98,7 @@ public:
     engine::LifeId GetLifeId() const override { return engine::Component::GetLifeId(); }
     // The live projectiles spawned since the level loaded.
     std::size_t ProjectileCount() const;
+    // In the order they were spawned; a slot may hold a projectile that is gone (an empty handle).
     const std::vector<engine::Handle<engine::GameObject>>& Projectiles() const { return projectiles; }
 
 private:
@@ -114,7 +118,16 @@ private:
     bool isFastForwarding = false;
     // The failed-level report and RunFailed go out once per run.
     bool isRunFailed = false;
+    void ForgetProjectile(const engine::GameObject* projectile);
+    void CompactProjectiles();
+
+    // Spawn order decides the order projectiles go back to the pool, and so the serials of their shapes:
+    // a despawn empties the projectile's slot and the list closes its gaps now and then, keeping order.
     std::vector<engine::Handle<engine::GameObject>> projectiles;
+    std::size_t emptyProjectileSlots = 0;
+    // Where each listed projectile sits. Its nodes come back to the pool and are reused.
+    std::pmr::unsynchronized_pool_resource projectileSlotNodes;
+    std::pmr::unordered_map<const engine::GameObject*, std::size_t> projectileSlots{&projectileSlotNodes};
     // DestroyCharacter is announcing a removal, which is no death to revive.
     bool isRemoving = false;
     engine::RoutineHandle allAttackersDeadCheck;

@@ -85,7 +85,8 @@ struct WorldText {
 // The world-space picture of a frame, drawn beneath every canvas in the phone-shaped area the canvases
 // use. The game owns it, as an engine service (`engine.Service<engine::WorldDrawList>()`): it clears
 // and refills it each frame; the renderer only reads it, in the order the primitives were added, and
-// draws nothing while it is empty. Headless runs fill it the same way and nobody draws it.
+// draws nothing while it is empty. Without a draw hook (Engine::Draw, headless runs) nobody reads it, and
+// the game need not fill it.
 class WorldDrawList {
 public:
     using Primitive = std::variant<WorldCircle, WorldLine, WorldPolygon, WorldText>;

@@ -21,6 +21,8 @@ constexpr int BRICK_WALL = 51;
 class BattleViewTest : public battle_test::ContentBattleTest {
 protected:
     void StartViewedRun() {
+        // A draw hook stands for the renderer: without one the view leaves the list empty.
+        engine->Draw = [] {};
         StartRun(game::GameType::Default);
         ASSERT_FALSE(HasFatalFailure());
         // The battle scene draws itself through its own view.
@@ -80,6 +82,18 @@ TEST_F(BattleViewTest, DrawsTheArenaThenWallsThenUnitsInTheirSideColours) {
     EXPECT_EQ(CirclesOf(grunt->SpriteRenderers.front().Color, grunt->UnitData->Radius), 1)
         << "one enemy ball";
     EXPECT_NE(grunt->SpriteRenderers.front().Color, game::Character::HOME_DEFAULT_COLOR);
+}
+
+TEST_F(BattleViewTest, WithoutADrawHookNothingIsBuiltUntilOneIsSet) {
+    StartViewedRun();
+    engine->Draw = nullptr;
+    PlaceEnemy(GRUNT, ArenaPoint(0.5f, 0.8f));
+    engine->Step();
+    EXPECT_TRUE(List().Empty());
+
+    engine->Draw = [] {};
+    engine->Step();
+    EXPECT_FALSE(List().Empty());
 }
 
 TEST_F(BattleViewTest, ADeathLeavesABurstThatFadesAndLeavingTheBattleClearsThePicture) {

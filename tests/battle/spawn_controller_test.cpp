@@ -287,6 +287,34 @@ TEST_F(SpawnControllerTest, TheNextLevelReturnsTheLiveProjectilesToThePool) {
     EXPECT_EQ(Spawn().SpawnProjectile(arrow), first);
 }
 
+TEST_F(SpawnControllerTest, DespawningKeepsTheOtherProjectilesInSpawnOrder) {
+    // The order the list hands projectiles back to the pool decides their shapes' serials next level.
+    StartRun(GameType::Default);
+    const engine::Prefab arrow{"TestArrow", [](engine::GameObject&) {}};
+    std::vector<engine::GameObject*> spawned;
+    for (int i = 0; i < 6; ++i) spawned.push_back(Spawn().SpawnProjectile(arrow));
+    const auto live = [&] {
+        std::vector<engine::GameObject*> objects;
+        for (const auto& handle : Spawn().Projectiles())
+            if (handle) objects.push_back(handle.Get());
+        return objects;
+    };
+    Spawn().DespawnProjectile(spawned[1]);
+    EXPECT_EQ(live(), (std::vector{spawned[0], spawned[2], spawned[3], spawned[4], spawned[5]}));
+    // More than half emptied: the list closes its gaps.
+    for (int i : {3, 0, 4}) Spawn().DespawnProjectile(spawned[i]);
+    EXPECT_EQ(live(), (std::vector{spawned[2], spawned[5]}));
+    EXPECT_EQ(Spawn().Projectiles().size(), 2u);
+    EXPECT_EQ(Spawn().ProjectileCount(), 2u);
+
+    // One handed out again joins the end; despawning it twice changes nothing more.
+    engine::GameObject* again = Spawn().SpawnProjectile(arrow);
+    EXPECT_EQ(live(), (std::vector{spawned[2], spawned[5], again}));
+    Spawn().DespawnProjectile(again);
+    Spawn().DespawnProjectile(again);
+    EXPECT_EQ(live(), (std::vector{spawned[2], spawned[5]}));
+}
+
 TEST_F(SpawnControllerTest, EscapedUnitsAreBroughtBackOnePerTenthOfASecond) {
     StartRun(GameType::Default);
     SpawnUnits(WARRIOR, 2);

@@ -305,6 +305,62 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"DynamicUnitThroughStaticTrigger", Kind::DynamicUnit, Kind::StaticTrigger}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
+// ---- where touching begins ----
+
+// A trigger at the origin and a resting dynamic shape `gap` beyond its right edge. Box2D counts boxes as
+// touching 0.01 m before their edges meet (the polygon skin), circles only when they meet.
+struct TouchCase {
+    const char* name;
+    bool boxTrigger, boxOther;
+    float gap;
+    bool touches;
+};
+
+class Touching : public PhysicsContacts, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(Touching, BeginsWhereBox2DSaysShapesTouch) {
+    const TouchCase& c = GetParam();
+    world.SetSensorCheck(true);
+    constexpr float HALF = 0.1f;
+    GameObject* zone = engine.CreateObject("zone");
+    zone->SetLayer(SEER);
+    zone->AddComponentWith<Recorder>([&](Recorder& r) { r.log = &log; });
+    if (c.boxTrigger) {
+        zone->AddComponentWith<BoxCollider2D>([&](BoxCollider2D& b) {
+            b.IsTrigger = true;
+            b.Size = {2 * HALF, 2 * HALF};
+        });
+    } else {
+        zone->AddComponentWith<CircleCollider2D>([&](CircleCollider2D& b) {
+            b.IsTrigger = true;
+            b.Radius = HALF;
+        });
+    }
+    GameObject* unit = engine.CreateObject("unit");
+    unit->SetLayer(SEEN);
+    unit->SetPosition({2 * HALF + c.gap, 0.0f});
+    unit->AddComponent<Rigidbody2D>();
+    if (c.boxOther) {
+        unit->AddComponentWith<BoxCollider2D>([&](BoxCollider2D& b) { b.Size = {2 * HALF, 2 * HALF}; });
+    } else {
+        unit->AddComponentWith<CircleCollider2D>([&](CircleCollider2D& b) { b.Radius = HALF; });
+    }
+    world.Step(DT);
+    EXPECT_EQ(log, c.touches ? Log{"zone enter unit"} : Log{});
+    EXPECT_EQ(world.SensorCheckResult().MismatchedSteps, 0u) << world.SensorCheckResult().FirstMismatch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Touching,
+    ::testing::Values(TouchCase{"CirclesJustOverlapping", false, false, -1.0e-4f, true},
+                      TouchCase{"CirclesJustApart", false, false, 1.0e-4f, false},
+                      TouchCase{"BoxWithinItsSkinOfACircle", true, false, 0.009f, true},
+                      TouchCase{"BoxJustBeyondItsSkinOfACircle", true, false, 0.011f, false},
+                      TouchCase{"CircleWithinTheSkinOfABox", false, true, 0.009f, true},
+                      TouchCase{"BoxesWithinBothSkins", true, true, 0.019f, true},
+                      TouchCase{"BoxesBeyondBothSkins", true, true, 0.021f, false}),
+    [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsContacts, SpinningChildShapeReachesWhatItsRotationPointsAt) {
     GameObject* unit = Make(Kind::KinematicUnit, "unit", {0, 0}, SEER);
     unit->GetComponent<CircleCollider2D>()->SetEnabled(false);

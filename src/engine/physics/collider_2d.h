@@ -14,6 +14,9 @@ class GameObject;
 class PhysicsWorld;
 class Rigidbody2D;
 class ContactTracker;
+namespace physics_internal {
+class TriggerPass;
+}
 
 enum class ColliderShape : std::uint8_t { Circle, Box };
 
@@ -50,6 +53,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class physics_internal::TriggerPass;
 
     ColliderShape shape_;
     PhysicsWorld* world_ = nullptr;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_pose.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/trigger_pass.h"
 
 namespace engine {
 
@@ -60,14 +63,16 @@ int Depth(const GameObject& o) {
 // Box2D's hooks. They run inside its step, where nothing may change the world: they only filter and record.
 struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter {
     explicit Callbacks(PhysicsWorld& world) : world(world) {}
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return PhysicsWorld::ShouldCollide(*a, *b); }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world.ShouldCollide(*a, *b); }
     void BeginContact(b2Contact* contact) override { world.RecordContact(*contact, true); }
     void EndContact(b2Contact* contact) override { world.RecordContact(*contact, false); }
     PhysicsWorld& world;
 };
 
 PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
-    : callbacks_(std::make_unique<Callbacks>(*this)), world_(std::make_unique<b2World>(b2Vec2{0, 0})) {
+    : callbacks_(std::make_unique<Callbacks>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2{0, 0})),
+      triggerPass_(std::make_unique<physics_internal::TriggerPass>()) {
     world_->SetContactListener(callbacks_.get());
     world_->SetContactFilter(callbacks_.get());
     // Balls never rest, and a sleeping body would miss the shape updates of its spinning children.
@@ -90,13 +95,15 @@ std::size_t PhysicsWorld::CollisionCount() const {
 
 // ---- Box2D hooks ----
 
-bool PhysicsWorld::ShouldCollide(b2Fixture& a, b2Fixture& b) {
-    // A trigger's Box2D contact is only a candidate pair for the trigger pass; it never pushes anything.
+bool PhysicsWorld::ShouldCollide(b2Fixture& a, b2Fixture& b) const {
     const Collider2D* ca = ColliderOf(a);
     const Collider2D* cb = ColliderOf(b);
     if (!ca || !cb) return false;
     const LayerRelation relation = LayerRelationOf(ca->layer_, cb->layer_);
-    if (ca->trigger_ || cb->trigger_) return relation != LayerRelation::Ignore;
+    // Triggers are the trigger pass's; Box2D pairs them only for the check against its sensor contacts.
+    // Their fixtures stay in its broad phase, so its tree, and with it the order in which it finds and
+    // solves the solid contacts, is what it always was.
+    if (ca->trigger_ || cb->trigger_) return sensorCheckOn_ && relation != LayerRelation::Ignore;
     return relation == LayerRelation::Collide;
 }
 
@@ -376,11 +383,24 @@ void PhysicsWorld::Step(float dt) {
     RemoveDestroyed();
     SyncBodies(dt, true);
     SyncColliders();
-    FindKinematicOverlaps();
+    overlaps_.clear();
+    triggerPass_->Find(colliders_, overlaps_);
+    if (sensorCheckOn_) {
+        sensorOverlaps_.clear();
+        FindKinematicOverlaps(sensorOverlaps_);
+    }
     world_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     ++stepCount_;
     PullBodies();
-    CollectSensorOverlaps();
+    const auto bySerials = [](const ContactTracker::Overlap& x, const ContactTracker::Overlap& y) {
+        return x.a->serial_ != y.a->serial_ ? x.a->serial_ < y.a->serial_ : x.b->serial_ < y.b->serial_;
+    };
+    std::sort(overlaps_.begin(), overlaps_.end(), bySerials);
+    if (sensorCheckOn_) {
+        CollectSensorOverlaps(sensorOverlaps_);
+        std::sort(sensorOverlaps_.begin(), sensorOverlaps_.end(), bySerials);
+        CheckAgainstSensors();
+    }
     tracker_.TakeRecordedCollisions();
     tracker_.UpdateTriggers(overlaps_);
     --stepDepth_;
@@ -583,11 +603,50 @@ void PhysicsWorld::PullBodies() {
     }
 }
 
-void PhysicsWorld::FindKinematicOverlaps() {
+// ---- the check against Box2D's sensor contacts (tests only) ----
+
+void PhysicsWorld::SetSensorCheck(bool on) {
+    if (on == sensorCheckOn_) return;
+    sensorCheckOn_ = on;
+    sensorCheck_ = {};
+    // Box2D judges a pair's filter when it finds the pair: trigger shapes are paired anew either way.
+    for (Collider2D* c : colliders_) {
+        if (c && c->fixture_ && c->trigger_) Refilter(*c->fixture_);
+    }
+}
+
+void PhysicsWorld::CheckAgainstSensors() {
+    ++sensorCheck_.Steps;
+    sensorCheck_.Overlaps += sensorOverlaps_.size();
+    const auto key = [](const ContactTracker::Overlap& o) { return std::pair(o.a->serial_, o.b->serial_); };
+    bool same = overlaps_.size() == sensorOverlaps_.size();
+    for (std::size_t i = 0; same && i < overlaps_.size(); ++i)
+        same = key(overlaps_[i]) == key(sensorOverlaps_[i]);
+    if (same) return;
+    if (++sensorCheck_.MismatchedSteps > 1) return;
+    std::string& text = sensorCheck_.FirstMismatch;
+    text = fmt::format("step {}:", stepCount_);
+    const auto describe = [&](const char* side, const std::vector<ContactTracker::Overlap>& mine,
+                              const std::vector<ContactTracker::Overlap>& theirs) {
+        int listed = 0;
+        for (const ContactTracker::Overlap& o : mine) {
+            const bool shared =
+                std::any_of(theirs.begin(), theirs.end(),
+                            [&](const ContactTracker::Overlap& t) { return key(t) == key(o); });
+            if (shared) continue;
+            if (++listed > 8) break;  // enough to tell what went wrong
+            text += fmt::format(" only {} {}#{}-{}#{};", side, o.a->Object().Name(), o.a->serial_,
+                                o.b->Object().Name(), o.b->serial_);
+        }
+    };
+    describe("pass", overlaps_, sensorOverlaps_);
+    describe("box2d", sensorOverlaps_, overlaps_);
+}
+
+void PhysicsWorld::FindKinematicOverlaps(std::vector<ContactTracker::Overlap>& out) {
     // Box2D never pairs two bodies of which neither is dynamic: each trigger on a kinematic or static body
     // asks the broad phase for such shapes near it. A pair of two triggers is left to the one that entered
     // first. Run before Box2D's step, so these pairs are judged at the same poses as Box2D's own.
-    overlaps_.clear();
     struct Finder : b2QueryCallback {
         explicit Finder(std::vector<std::pair<Collider2D*, b2Fixture*>>& found) : found(found) {}
         Collider2D* self = nullptr;
@@ -617,14 +676,14 @@ void PhysicsWorld::FindKinematicOverlaps() {
         for (auto [o, fixture] : finder.found) {
             if (b2TestOverlap(c->fixture_->GetShape(), 0, fixture->GetShape(), 0, xf,
                               fixture->GetBody()->GetTransform())) {
-                overlaps_.push_back(c->serial_ < o->serial_ ? ContactTracker::Overlap{c, o}
-                                                            : ContactTracker::Overlap{o, c});
+                out.push_back(c->serial_ < o->serial_ ? ContactTracker::Overlap{c, o}
+                                                      : ContactTracker::Overlap{o, c});
             }
         }
     }
 }
 
-void PhysicsWorld::CollectSensorOverlaps() {
+void PhysicsWorld::CollectSensorOverlaps(std::vector<ContactTracker::Overlap>& out) {
     // Pairs with a dynamic body are Box2D's sensor contacts, judged at the start of its step.
     for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching()) continue;
@@ -634,14 +693,9 @@ void PhysicsWorld::CollectSensorOverlaps() {
         Collider2D* a = ColliderOf(*fa);
         Collider2D* b = ColliderOf(*fb);
         if (!a || !b || a->IsDestroyed() || b->IsDestroyed()) continue;
-        overlaps_.push_back(a->serial_ < b->serial_ ? ContactTracker::Overlap{a, b}
-                                                    : ContactTracker::Overlap{b, a});
+        out.push_back(a->serial_ < b->serial_ ? ContactTracker::Overlap{a, b}
+                                              : ContactTracker::Overlap{b, a});
     }
-    std::sort(overlaps_.begin(), overlaps_.end(),
-              [](const ContactTracker::Overlap& x, const ContactTracker::Overlap& y) {
-                  return x.a->serial_ != y.a->serial_ ? x.a->serial_ < y.a->serial_
-                                                      : x.b->serial_ < y.b->serial_;
-              });
 }
 
 }  // namespace engine

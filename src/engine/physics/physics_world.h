@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace engine {
 class Engine;
 class Collider2D;
 class Rigidbody2D;
+namespace physics_internal {
+class TriggerPass;
+}
 
 struct RaycastHit2D {
     Collider2D* Collider = nullptr;
@@ -33,13 +37,13 @@ struct RaycastHit2D {
 // call (the game's stepper calls Engine::RunFixedUpdates, then Step). Each step:
 //   1. shapes and bodies destroyed since the last step leave the world (their overlaps end);
 //   2. changed fields, layers, child-shape poses and transforms moved by game code are pushed to Box2D;
-//   3. Box2D steps, recording its solid contacts (nothing else may run inside Box2D's step). It judges
-//      contacts with a dynamic body, triggers included (as sensors), at the poses the step starts from;
-//      Box2D makes no contact between two kinematic, two static or kinematic and static bodies, so our own
-//      pass judges the triggers among those, at the same poses: the game needs weapon against weapon and a
-//      kinematic axe against kinematic units;
-//   4. objects follow their bodies;
-//   5. enter/exit reports are delivered to ITriggerHandler/ICollisionHandler components (ContactTracker).
+//   3. the trigger pass (physics_internal::TriggerPass) judges every pair with a trigger at the poses the
+//      step starts from, whatever the bodies' types: the game needs weapon against weapon and a kinematic
+//      axe against kinematic units, which Box2D would never pair. Box2D makes no sensor contacts: they
+//      were most of its contacts in a battle;
+//   4. Box2D steps, recording its solid contacts (nothing else may run inside Box2D's step);
+//   5. objects follow their bodies;
+//   6. enter/exit reports are delivered to ITriggerHandler/ICollisionHandler components (ContactTracker).
 // Which layers collide, only trigger or ignore each other is the one table in physics_layers.h.
 class PhysicsWorld {
 public:
@@ -82,6 +86,17 @@ public:
 
     // Reported overlaps that have not ended yet, for tests and tools.
     std::size_t TriggerOverlapCount() const;
+
+    // For the test that holds the trigger pass to Box2D's own judgement: while on, Box2D pairs the
+    // triggers as sensors again and every step compares its overlaps with the pass's. Slow; tests only.
+    struct SensorCheck {
+        std::uint64_t Steps = 0;
+        std::uint64_t Overlaps = 0;  // compared, over all steps
+        std::uint64_t MismatchedSteps = 0;
+        std::string FirstMismatch;  // the step and the pairs only one side found
+    };
+    void SetSensorCheck(bool on);
+    const SensorCheck& SensorCheckResult() const { return sensorCheck_; }
     std::size_t CollisionCount() const;
     b2World& Native() { return *world_; }
 
@@ -103,7 +118,7 @@ private:
     void Detach(Collider2D& collider);
     void CreateFixture(Collider2D& collider, Rigidbody2D* body);
 
-    static bool ShouldCollide(b2Fixture& a, b2Fixture& b);
+    bool ShouldCollide(b2Fixture& a, b2Fixture& b) const;
     void RecordContact(b2Contact& contact, bool begin);
     static void WriteShape(const Collider2D& collider, b2Shape& shape);
 
@@ -113,8 +128,9 @@ private:
     void SyncColliders();
     void SyncCollider(Collider2D& collider);
     void PullBodies();
-    void FindKinematicOverlaps();
-    void CollectSensorOverlaps();
+    void FindKinematicOverlaps(std::vector<ContactTracker::Overlap>& out);
+    void CollectSensorOverlaps(std::vector<ContactTracker::Overlap>& out);
+    void CheckAgainstSensors();
 
     ContactTracker tracker_;
     std::unique_ptr<Callbacks> callbacks_;
@@ -131,6 +147,10 @@ private:
     };
     std::vector<Moved> moved_;
     std::vector<ContactTracker::Overlap> overlaps_;
+    std::unique_ptr<physics_internal::TriggerPass> triggerPass_;
+    bool sensorCheckOn_ = false;
+    SensorCheck sensorCheck_;
+    std::vector<ContactTracker::Overlap> sensorOverlaps_;
     // Storage reused from step to step by the body and overlap bookkeeping.
     std::vector<std::pair<Collider2D*, b2Fixture*>> kinematicNear_;
     ScratchBuffer<Collider2D*> colliderScratch_;
