@@ -199,9 +199,15 @@ void FunctionsController::ClaimTournamentRequest(Callback<ClaimTournamentRespons
 
 void FunctionsController::UpdateTournamentRequest(int point,
                                                   Callback<UpdateTournamentResponseDTO> onComplete) {
+    updateTournamentComplete = std::move(onComplete);
+    SendUpdateTournament(point, [this](bool success, const std::optional<UpdateTournamentResponseDTO>& response) {
+        if (updateTournamentComplete) updateTournamentComplete(success, response);
+    });
+}
+
+void FunctionsController::SendUpdateTournament(int point, Callback<UpdateTournamentResponseDTO> onAnswer) {
     engine::Log::Debug("UpdateTournamentRequest");
     TakeControllers();
-    updateTournamentComplete = std::move(onComplete);
     const std::string salt = platform::GetSalt();
     SendTyped<UpdateTournamentResponseDTO>(
         {{"userId", AccountId()},
@@ -209,9 +215,10 @@ void FunctionsController::UpdateTournamentRequest(int point,
          {"hash", GameUtilities::GetHash(point, salt, userController->GetUserId())},
          {"point", point},
          {"salt", salt}},
-        "updateTournament", [this](bool success, const std::optional<UpdateTournamentResponseDTO>& response) {
+        "updateTournament",
+        [onAnswer = std::move(onAnswer)](bool success, const std::optional<UpdateTournamentResponseDTO>& response) {
             engine::Log::Debug("UpdateTournamentResponse: {}", TrueFalse(success));
-            if (updateTournamentComplete) updateTournamentComplete(success, response);
+            onAnswer(success, response);
         });
 }
 
@@ -226,7 +233,9 @@ engine::Routine FunctionsController::SendPointAfter(double delay) {
     // in HighestTournamentWave, so the larger of the two is sent or a best whose first report failed is lost.
     const int wave =
         std::max(userController->GetTournamentWave(), userController->GetHighestTournamentWave());
-    UpdateTournamentRequest(
+    // The retries keep their own callback rather than the request kind's slot: a progress report sent
+    // while an attempt is out would otherwise take its answer, and a failed attempt would never retry.
+    SendUpdateTournament(
         wave, [this, delay](bool success, const std::optional<UpdateTournamentResponseDTO>& response) {
             const bool accepted = success && response && response->success;
             if (!accepted && delay <= LAST_RETRIED_DELAY) {

@@ -94,6 +94,8 @@ private:
     void SendTyped(const nlohmann::ordered_json& data, const std::string& callable,
                    std::function<void(bool, const std::optional<T>&)> onAnswer);
     engine::Routine SendPointAfter(double delay);
+    // "updateTournament" with the value hash; the answer goes to `onAnswer` alone.
+    void SendUpdateTournament(int point, Callback<UpdateTournamentResponseDTO> onAnswer);
 
     bool isInitialized = false;
     std::unique_ptr<platform::CallableFunctions> functions;

@@ -375,6 +375,24 @@ TEST_F(FunctionsControllerTest, TournamentPointStopsRetryingOnceAccepted) {
     EXPECT_EQ(backend.Calls("updateTournament").size(), 2u);
 }
 
+TEST_F(FunctionsControllerTest, AProgressReportDuringARetryLeavesTheRetriesGoing) {
+    backend.AnswerWith("updateTournament", {Answer{500, {}, "INTERNAL"}, Answer{500, {}, "INTERNAL"},
+                                            Answer{200, {{"success", true}}}});
+    User().SetTournamentWave(20);
+    backend.Hold("updateTournament");
+    Functions().SendTournamentPoint(20);
+    // Frames without settling, since the held answer would never let a frame settle.
+    while (engine::Time::RealTime() < 1.1) engine->Step();
+    ASSERT_TRUE(backend.WaitForRequests(1));
+    // The level flow reports the next wave while the end-of-run report is still out.
+    Functions().UpdateTournamentRequest(21, [](bool, const auto&) {});
+    ASSERT_TRUE(backend.WaitForRequests(2));
+    backend.Release();
+    Settle();
+    Advance(3.0);
+    EXPECT_EQ(backend.Calls("updateTournament").size(), 3u) << "the failed attempt is tried again";
+}
+
 TEST_F(FunctionsControllerTest, ControllerGoneWithARequestInFlightCallsNobody) {
     backend.Hold("userSetNickname");
     int callbacks = 0;
