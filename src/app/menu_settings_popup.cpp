@@ -9,6 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
+#include "shell/popup_colors.h"
 #include "shell/pw_popup_controller.h"
 
 namespace game {
@@ -49,9 +50,9 @@ void MenuSettingsPopup::OnCloudSaveButtonClicked() {
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color BUTTON_COLOR{0.27f, 0.45f, 0.68f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
+using popup_colors::BUTTON_COLOR;
 constexpr engine::Color CLOSE_COLOR{0.38f, 0.4f, 0.47f, 1.0f};
 constexpr engine::Vec2 BUTTON_SIZE{600.0f, 110.0f};
 

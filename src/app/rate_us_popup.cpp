@@ -15,6 +15,7 @@
 #include "platform/url_opener.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 
 namespace game {
 
@@ -92,8 +93,8 @@ void RateUsPopup::OnLaterButtonClicked() {
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color HINT_COLOR{0.72f, 0.75f, 0.82f, 1.0f};
 constexpr engine::Color RATE_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
 constexpr engine::Color LATER_COLOR{0.38f, 0.4f, 0.47f, 1.0f};

@@ -17,6 +17,7 @@
 #include "profile/user_controller.h"
 #include "shell/audio_controller.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 #include "shell/pw_popup_controller.h"
 
 namespace game {
@@ -158,9 +159,9 @@ void SettingsPopup::OnCloseButtonClicked() {
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color BUTTON_COLOR{0.27f, 0.45f, 0.68f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
+using popup_colors::BUTTON_COLOR;
 constexpr engine::Color END_ROUND_COLOR{0.75f, 0.25f, 0.22f, 1.0f};
 constexpr engine::Color CLOSE_COLOR{0.38f, 0.4f, 0.47f, 1.0f};
 constexpr engine::Vec2 BUTTON_SIZE{380.0f, 110.0f};

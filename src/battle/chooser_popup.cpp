@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 
 namespace game {
 
@@ -88,8 +89,8 @@ void ChooserPopup::OnCloseButtonClicked() {
 }
 
 namespace {
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color ARROW_COLOR{0.30f, 0.33f, 0.42f, 1.0f};
 constexpr engine::Color SELECT_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
 constexpr engine::Color CLOSE_COLOR{0.75f, 0.28f, 0.26f, 1.0f};

@@ -24,6 +24,7 @@
 #include "profile/user_controller.h"
 #include "shell/advert_source.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 #include "shell/scene_loading_controller.h"
 #include "shell/scene_names.h"
 
@@ -261,8 +262,8 @@ void EndGamePopup::OpenMenu() {
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color FAIL_COLOR{0.85f, 0.30f, 0.28f, 1.0f};
 constexpr engine::Color SUCCESS_COLOR{0.35f, 0.80f, 0.40f, 1.0f};
 constexpr engine::Color HOME_COLOR{0.30f, 0.50f, 0.90f, 1.0f};

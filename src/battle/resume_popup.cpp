@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 #include "shell/scene_loading_controller.h"
 #include "shell/scene_names.h"
 
@@ -64,8 +65,8 @@ void ResumePopup::OnCloseButtonClicked() {
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color RESUME_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
 constexpr engine::Color CLOSE_COLOR{0.75f, 0.28f, 0.26f, 1.0f};
 

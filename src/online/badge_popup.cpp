@@ -17,6 +17,7 @@
 #include "online/functions_controller.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 
 namespace game {
 namespace {
@@ -159,12 +160,12 @@ void BadgePopup::HideLoading() {
 namespace {
 
 constexpr engine::Vec2 PANEL_SIZE{900.0f, 1150.0f};
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color SELECT_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
-constexpr engine::Color INDICATOR_COLOR{0.36f, 0.55f, 0.78f, 1.0f};
-constexpr engine::Color WARNING_COLOR{0.9f, 0.22f, 0.25f, 1.0f};
-constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
+using popup_colors::INDICATOR_COLOR;
+using popup_colors::WARNING_COLOR;
+using popup_colors::CLOSE_COLOR;
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
 #include "shell/launch_options.h"
+#include "shell/popup_colors.h"
 #include "shell/scene_loading_controller.h"
 #include "shell/scene_names.h"
 
@@ -411,15 +412,15 @@ constexpr engine::Vec2 WIDE_BUTTON{520.0f, 110.0f};
 constexpr engine::Vec2 LINK_BUTTON{520.0f, 70.0f};
 constexpr std::size_t EMAIL_LIMIT = 254;
 constexpr std::size_t PASSWORD_LIMIT = 128;
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
+using popup_colors::PANEL_COLOR;
 constexpr engine::Color FIELD_COLOR{0.08f, 0.09f, 0.13f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color LABEL_COLOR{0.78f, 0.81f, 0.89f, 1.0f};
+using popup_colors::TEXT_COLOR;
+using popup_colors::LABEL_COLOR;
 constexpr engine::Color ACTION_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
 constexpr engine::Color LINK_COLOR{0.22f, 0.26f, 0.36f, 1.0f};
 constexpr engine::Color CLOUD_COLOR{0.36f, 0.55f, 0.78f, 1.0f};
-constexpr engine::Color WARNING_COLOR{0.9f, 0.22f, 0.25f, 1.0f};
-constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
+using popup_colors::WARNING_COLOR;
+using popup_colors::CLOSE_COLOR;
 
 engine::GameObject* Page(engine::GameObject& content, const char* name) {
     return engine::CreateUiElement(content, name, {0.0f, -20.0f}, PAGE_SIZE);

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 #include "shell/pw_popup_controller.h"
 
 namespace game {
@@ -43,11 +44,11 @@ void CloudSaveWarningPopup::OnCloudSaveButtonClicked() {
 namespace {
 
 constexpr engine::Vec2 PANEL_SIZE{860.0f, 620.0f};
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color LABEL_COLOR{0.78f, 0.81f, 0.89f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
+using popup_colors::LABEL_COLOR;
 constexpr engine::Color CLOUD_COLOR{0.36f, 0.55f, 0.78f, 1.0f};
-constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
+using popup_colors::CLOSE_COLOR;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "online/functions_controller.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 
 namespace game {
 
@@ -143,14 +144,14 @@ void NicknamePopup::RestoreSize() {
 namespace {
 
 constexpr engine::Vec2 CONTENT_SIZE{860.0f, 470.0f};
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
+using popup_colors::PANEL_COLOR;
 constexpr engine::Color FIELD_COLOR{0.1f, 0.11f, 0.16f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color LABEL_COLOR{0.78f, 0.81f, 0.89f, 1.0f};
+using popup_colors::TEXT_COLOR;
+using popup_colors::LABEL_COLOR;
 constexpr engine::Color DONE_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
-constexpr engine::Color INDICATOR_COLOR{0.36f, 0.55f, 0.78f, 1.0f};
-constexpr engine::Color WARNING_COLOR{0.9f, 0.22f, 0.25f, 1.0f};
-constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
+using popup_colors::INDICATOR_COLOR;
+using popup_colors::WARNING_COLOR;
+using popup_colors::CLOSE_COLOR;
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "profile/user_controller.h"
 #include "shell/big_number.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 
 namespace game {
 namespace {
@@ -124,13 +125,13 @@ void TournamentClaimPopup::OnLeaderboardCloseButtonClicked() {
 namespace {
 
 constexpr engine::Vec2 PANEL_SIZE{900.0f, 960.0f};
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
+using popup_colors::PANEL_COLOR;
 constexpr engine::Color BOARD_COLOR{0.1f, 0.11f, 0.16f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color PROMOTION_COLOR{0.35f, 0.85f, 0.4f, 1.0f};
 constexpr engine::Color CLAIM_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
-constexpr engine::Color BUTTON_COLOR{0.27f, 0.45f, 0.68f, 1.0f};
-constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
+using popup_colors::BUTTON_COLOR;
+using popup_colors::CLOSE_COLOR;
 
 }  // namespace
 

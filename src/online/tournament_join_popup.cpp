@@ -19,6 +19,7 @@
 #include "profile/user_controller.h"
 #include "shell/battle_session.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 #include "shell/scene_loading_controller.h"
 #include "shell/scene_names.h"
 
@@ -131,13 +132,13 @@ void TournamentJoinPopup::OnCloseButtonClicked() {
 namespace {
 
 constexpr engine::Vec2 PANEL_SIZE{900.0f, 820.0f};
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color LABEL_COLOR{0.78f, 0.81f, 0.89f, 1.0f};
-constexpr engine::Color BUTTON_COLOR{0.27f, 0.45f, 0.68f, 1.0f};
-constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
+using popup_colors::LABEL_COLOR;
+using popup_colors::BUTTON_COLOR;
+using popup_colors::CLOSE_COLOR;
 constexpr engine::Color ERROR_COLOR{0.9f, 0.22f, 0.25f, 1.0f};
-constexpr engine::Color INDICATOR_COLOR{0.36f, 0.55f, 0.78f, 1.0f};
+using popup_colors::INDICATOR_COLOR;
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "profile/user_controller.h"
 #include "shell/battle_session.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 #include "shell/popup_template.h"
 #include "shell/pw_popup_controller.h"
 #include "shell/scene_loading_controller.h"
@@ -233,12 +234,12 @@ void TournamentPopup::OnCloseButtonClicked() {
 namespace {
 
 constexpr engine::Vec2 PANEL_SIZE{960.0f, 1000.0f};
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color LABEL_COLOR{0.78f, 0.81f, 0.89f, 1.0f};
-constexpr engine::Color BUTTON_COLOR{0.27f, 0.45f, 0.68f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
+using popup_colors::LABEL_COLOR;
+using popup_colors::BUTTON_COLOR;
 constexpr engine::Color WAITING_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
-constexpr engine::Color INDICATOR_COLOR{0.36f, 0.55f, 0.78f, 1.0f};
+using popup_colors::INDICATOR_COLOR;
 
 }  // namespace
 

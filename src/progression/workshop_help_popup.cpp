@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 
 namespace game {
 
@@ -46,9 +47,9 @@ void WorkshopHelpPopup::OnDestroy() {
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
+using popup_colors::PANEL_COLOR;
 constexpr engine::Color BOX_COLOR{0.20f, 0.23f, 0.32f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color LABEL_COLOR{0.72f, 0.76f, 0.85f, 1.0f};
 constexpr engine::Color REWARD_COLOR{1.0f, 0.84f, 0.36f, 1.0f};
 constexpr engine::Color CLAIM_COLOR{0.27f, 0.68f, 0.36f, 1.0f};

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "progression/workshop_upgrade_element_ui.h"
+#include "shell/popup_colors.h"
 #include "shell/popup_template.h"
 #include "shell/pw_popup_controller.h"
 
@@ -45,12 +46,12 @@ void OpenWorkshopInformationPopup(PWPopupController& popups, const WorkshopUpgra
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
+using popup_colors::PANEL_COLOR;
 constexpr engine::Color BOX_COLOR{0.20f, 0.23f, 0.32f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color LABEL_COLOR{0.72f, 0.76f, 0.85f, 1.0f};
 constexpr engine::Color VALUE_COLOR{1.0f, 0.84f, 0.36f, 1.0f};
-constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
+using popup_colors::CLOSE_COLOR;
 constexpr engine::Color OK_COLOR{0.27f, 0.45f, 0.68f, 1.0f};
 constexpr engine::Vec2 PANEL_SIZE{900.0f, 880.0f};
 constexpr engine::Vec2 LEVEL_BOX_SIZE{380.0f, 200.0f};

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "shell/controller_manager.h"
+#include "shell/popup_colors.h"
 #include "shell/popup_template.h"
 #include "shell/pw_popup_controller.h"
 #include "units/character.h"
@@ -125,11 +126,11 @@ void OpenUnitPopup(PWPopupController& popups, int unitId, std::function<void()> 
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::PANEL_COLOR;
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color LABEL_COLOR{0.72f, 0.76f, 0.85f, 1.0f};
 constexpr engine::Color DESTROY_COLOR{0.80f, 0.27f, 0.27f, 1.0f};
-constexpr engine::Color CLOSE_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
+using popup_colors::CLOSE_COLOR;
 constexpr engine::Color ICON_COLOR{0.30f, 0.34f, 0.46f, 1.0f};
 constexpr engine::Vec2 PANEL_SIZE{900.0f, 1200.0f};
 constexpr engine::Vec2 ROW_LABEL_SIZE{380.0f, 70.0f};

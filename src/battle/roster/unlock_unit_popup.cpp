@@ -19,6 +19,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "shell/popup_colors.h"
 
 namespace game {
 
@@ -230,10 +231,10 @@ void UnlockUnitPopup::OnDestroy() {
 
 namespace {
 
-constexpr engine::Color PANEL_COLOR{0.15f, 0.17f, 0.24f, 1.0f};
+using popup_colors::PANEL_COLOR;
 constexpr engine::Color CARD_COLOR{0.22f, 0.25f, 0.34f, 1.0f};
 constexpr engine::Color SLOT_COLOR{0.28f, 0.31f, 0.42f, 1.0f};
-constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+using popup_colors::TEXT_COLOR;
 constexpr engine::Color LABEL_COLOR{0.72f, 0.76f, 0.85f, 1.0f};
 constexpr engine::Color CHOOSE_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
 constexpr engine::Color SKIP_COLOR{0.35f, 0.38f, 0.48f, 1.0f};
