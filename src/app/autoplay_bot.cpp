@@ -130,8 +130,7 @@ void AutoplayBot::InMenu() {
     // Play was pressed and the battle is on its way (the fade runs in the menu).
     if (inRun && engine::Time::RealTime() - playPressedAt < PLAY_PRESS_TIMEOUT) return;
     if (static_cast<int>(runs.size()) >= RunsWanted) {
-        finished = true;
-        if (Print) Print(SummaryLine(runs));
+        if (!TournamentInMenu()) Finish();
         return;
     }
     ControllerManager* registry = ControllerManager::Instance;
@@ -166,7 +165,7 @@ void AutoplayBot::InMenu() {
 void AutoplayBot::InBattle() {
     GameController* game = GameController::Instance;
     if (game == nullptr || game->WorldController == nullptr) return;
-    battleSeen = inRun;
+    battleSeen = inRun || inTournamentRun;
     engine::Engine& engine = Object().Owner();
     current.LevelReached = std::max(current.LevelReached, game->WorldController->WorldModel.Level);
 
@@ -174,6 +173,7 @@ void AutoplayBot::InBattle() {
         engine::PressButton(engine, END_OF_RUN_HOME_BUTTON);
         return;
     }
+    if (inTournamentRun && tournament && tournament->InBattle(engine)) return;
     ControllerManager* registry = ControllerManager::Instance;
     if (registry && registry->PopupController && registry->PopupController->ActivePopup()) {
         PlayRoulette();
@@ -304,6 +304,60 @@ void AutoplayBot::EndRun() {
     current.GameTime = engine::Time::RealTime() - runStartTime;
     runs.push_back(current);
     if (Print) Print(RunLine(current));
+}
+
+bool AutoplayBot::TournamentInMenu() {
+    if (TournamentRunsWanted <= 0 || tournamentOver) return false;
+    if (inTournamentRun && battleSeen) EndTournamentRun();
+    if (inTournamentRun && engine::Time::RealTime() - playPressedAt < PLAY_PRESS_TIMEOUT) return true;
+    // The run's score report leaves a moment after the run; the board is read once it has arrived.
+    if (engine::Time::RealTime() < tournamentLookAfter) return true;
+    inTournamentRun = false;
+    if (!tournament) tournament.emplace(AccountEmail, AccountPassword, Nickname, TournamentWaveCap);
+    const bool enter = static_cast<int>(tournamentRuns.size()) < TournamentRunsWanted;
+    switch (tournament->InMenu(Object().Owner(), enter)) {
+        case AutoplayTournament::Step::Working:
+            return true;
+        case AutoplayTournament::Step::RunStarted:
+            inTournamentRun = true;
+            battleSeen = false;
+            playPressedAt = engine::Time::RealTime();
+            return true;
+        case AutoplayTournament::Step::NoEntry:
+            if (Print) Print("tournament: no entry left (no free entry, ticket or advert)");
+            tournamentOver = true;
+            return false;
+        case AutoplayTournament::Step::PlaceRead:
+            tournamentOver = true;
+            return false;
+    }
+    return false;
+}
+
+void AutoplayBot::EndTournamentRun() {
+    inTournamentRun = false;
+    AutoplayTournamentRun run;
+    run.Number = static_cast<int>(tournamentRuns.size()) + 1;
+    if (ControllerManager* registry = ControllerManager::Instance; registry && registry->UserController) {
+        run.Wave = registry->UserController->GetTournamentWave();
+        run.BestWave = registry->UserController->GetHighestTournamentWave();
+    }
+    tournamentRuns.push_back(run);
+    tournamentLookAfter = engine::Time::RealTime() + REPORT_WAIT;
+    if (Print) Print(AutoplayTournament::RunLine(run));
+}
+
+void AutoplayBot::Finish() {
+    finished = true;
+    if (Print && !tournamentRuns.empty()) {
+        int best = 0;
+        for (const AutoplayTournamentRun& run : tournamentRuns) best = std::max(best, run.BestWave);
+        const auto board = tournament ? tournament->LastBoard() : std::nullopt;
+        Print(fmt::format("tournament: {} runs, best wave {}; leaderboard: {}", tournamentRuns.size(), best,
+                          board ? fmt::format("place {} of {}, wave {}", board->Place, board->Players, board->Wave)
+                                : std::string("not read")));
+    }
+    if (Print) Print(SummaryLine(runs));
 }
 
 std::string AutoplayBot::RunLine(const AutoplayRun& run) {

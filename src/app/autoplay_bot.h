@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/autoplay_tournament.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "shell/big_number.h"
@@ -39,6 +42,13 @@ public:
 
     int RunsWanted = 1;
     bool MetaSpending = true;
+    // Tournament runs after the ordinary ones, each ended at the wave cap; the account and the name the
+    // bot signs up with when it has none.
+    int TournamentRunsWanted = 0;
+    int TournamentWaveCap = 10;
+    std::string AccountEmail;
+    std::string AccountPassword;
+    std::string Nickname;
     // Receives one line per run and the summary at the end.
     std::function<void(const std::string&)> Print;
 
@@ -64,12 +74,19 @@ private:
     bool SpendBetweenRuns();
     void StartRun();
     void EndRun();
+    // The menu after the ordinary runs; true while the tournament still has something for the bot.
+    bool TournamentInMenu();
+    void EndTournamentRun();
+    void Finish();
 
     // Presses on the meta pages in one visit of the menu, beyond which the bot stops shopping: a page that
     // disagrees with the bot's reading must not keep it from playing.
     static constexpr int MAX_META_STEPS_PER_VISIT = 400;
     // Seconds of real time a press of play may take to open the battle before the bot presses again.
     static constexpr double PLAY_PRESS_TIMEOUT = 5.0;
+    // Seconds after a tournament run before the bot looks at the tournament again: its score report
+    // goes out a second after the run and is answered meanwhile.
+    static constexpr double REPORT_WAIT = 3.0;
 
     bool finished = false;
     bool inRun = false;
@@ -84,6 +101,11 @@ private:
     BigNumber lastGold;
     bool haveGold = false;
     std::vector<AutoplayRun> runs;
+    std::optional<AutoplayTournament> tournament;
+    std::vector<AutoplayTournamentRun> tournamentRuns;
+    bool inTournamentRun = false;
+    bool tournamentOver = false;  // no entry left, or the place has been read
+    double tournamentLookAfter = 0.0;
     engine::SubscriptionBag subscriptions;
 };
 

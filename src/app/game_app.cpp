@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include <fmt/format.h>
@@ -152,13 +153,25 @@ int GameApp::RunHeadless(double quitAfter, std::ostream& out) {
     return 0;
 }
 
-void GameApp::StartAutoplay(int runs, std::ostream& out, bool metaSpending) {
+void GameApp::StartAutoplay(int runs, std::ostream& out, bool metaSpending, int tournamentRuns, int waveCap) {
     engine::GameObject* object = engine_->CreateObject("AutoplayBot");
     engine_->DontDestroyOnLoad(object);
     engine::Engine* engine = engine_.get();
-    object->AddComponentWith<AutoplayBot>([&out, runs, metaSpending, engine](AutoplayBot& bot) {
+    // The bot's account is its own each time, drawn apart from the game's seeded generator so that a
+    // seed still repeats the runs.
+    std::random_device entropy;
+    const auto draw = [&entropy] { return fmt::format("{:08x}", entropy()); };
+    const std::string account = draw() + draw();
+    const std::string password = draw() + draw();
+    const std::string nickname = fmt::format("Bot{}", 1000 + entropy() % 9000);
+    object->AddComponentWith<AutoplayBot>([&](AutoplayBot& bot) {
         bot.RunsWanted = runs;
         bot.MetaSpending = metaSpending;
+        bot.TournamentRunsWanted = tournamentRuns;
+        bot.TournamentWaveCap = waveCap;
+        bot.AccountEmail = "bot-" + account + "@autoplay.example";
+        bot.AccountPassword = password;
+        bot.Nickname = nickname;
         bot.Print = [&out, engine](const std::string& line) {
             out << line << '\n';
             out.flush();

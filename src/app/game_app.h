@@ -31,7 +31,9 @@ public:
     // Lets the autoplay bot play `runs` runs; each run's line and the summary go to `out`, and the engine
     // is asked to quit once the bot is done. Without metaSpending it leaves the workshop and cards alone.
     // Call after Boot and before the front end runs the frames.
-    void StartAutoplay(int runs, std::ostream& out, bool metaSpending = true);
+    // The bot plays `runs` runs, then `tournamentRuns` tournament runs ended at `waveCap`.
+    void StartAutoplay(int runs, std::ostream& out, bool metaSpending = true, int tournamentRuns = 0,
+                       int waveCap = 10);
     // Headless autoplay: the virtual clock runs until the bot has played its runs or `quitAfter` seconds
     // of game time have passed (below 0: no limit). Returns the exit status.
     int RunAutoplayHeadless(double quitAfter);

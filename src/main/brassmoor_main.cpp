@@ -149,6 +149,13 @@ int main(int argc, char** argv) {
     cli.add_option("--meta-spending", metaSpending,
                    "Whether the bot spends crowns and gems on the workshop and cards between runs (on, off)")
         ->check(CLI::IsMember({"on", "off"}));
+    int tournamentRuns = 0;
+    cli.add_option("--tournament-runs", tournamentRuns,
+                   "After its runs the bot signs up, joins the tournament and plays N tournament runs")
+        ->check(CLI::NonNegativeNumber);
+    int waveCap = 10;
+    cli.add_option("--tournament-wave-cap", waveCap, "The wave at which the bot ends a tournament run")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--verbose", verbose, "Keep the debug log on");
     std::string backendUrl;
     cli.add_option("--backend", backendUrl,
@@ -254,7 +261,7 @@ int main(int argc, char** argv) {
     game::InstallQuitSignalHandlers();
     game::GameApp app(options);
     if (!app.Boot()) return 1;
-    if (autoplay > 0) app.StartAutoplay(autoplay, std::cout, metaSpending == "on");
+    if (autoplay > 0) app.StartAutoplay(autoplay, std::cout, metaSpending == "on", tournamentRuns, waveCap);
     if (windowed) {
         render::WindowedOptions window;
         window.quitAfter = quitAfter;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,23 @@ TEST_F(CommandLine, TheBotPlaysItsRunsAndASeedRepeatsThemLineForLine) {
     EXPECT_EQ(BotLines(second.output), lines);
 }
 
+// On a joining day the bot, with a fresh player and a fresh cloud, plays its way past episode 4, signs
+// up, names itself, joins and plays a tournament run, and reads its wave back from the leaderboard.
+TEST_F(CommandLine, TheBotEntersATournamentAndItsBestWaveReachesTheLeaderboard) {
+    const GameRun run = RunGame(
+        "--headless --autoplay 5 --seed 1 --clock 2026-12-30T12:00:00Z --tournament-runs 2 "
+        "--tournament-wave-cap 10");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("tournament run 1: wave 10, best wave 10\n"), std::string::npos) << run.output;
+    // The free entry is spent; tickets come from adverts and the store.
+    EXPECT_NE(run.output.find("tournament: no entry left"), std::string::npos) << run.output;
+    const std::regex board(R"(tournament: 1 runs, best wave 10; leaderboard: place (\d+) of (\d+), wave 10\n)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.output, found, board)) << run.output;
+    EXPECT_GE(std::stoi(found[2]), 2) << "rivals share the group";
+    EXPECT_NE(run.output.find("summary: 5 runs, best episode 5"), std::string::npos) << run.output;
+}
+
 TEST_F(CommandLine, ABadBotOptionOrAnUnwritableScreenshotGetsAMessageAndStatusTwo) {
     struct Case {
         std::string args;
@@ -137,6 +155,8 @@ TEST_F(CommandLine, ABadBotOptionOrAnUnwritableScreenshotGetsAMessageAndStatusTw
         {"--autoplay 0", "--autoplay"},
         {"--autoplay many", "--autoplay"},
         {"--autoplay 1 --meta-spending maybe", "--meta-spending"},
+        {"--autoplay 1 --tournament-runs -2", "--tournament-runs"},
+        {"--autoplay 1 --tournament-wave-cap 0", "--tournament-wave-cap"},
         {"--offline --backend http://127.0.0.1:9/", "--offline and --backend exclude each other"},
         {"--backend ftp://127.0.0.1/", "give an http:// or https:// address"},
         {"--screenshot /nonexistent-dir/shot.png",
