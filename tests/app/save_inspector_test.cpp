@@ -26,7 +26,8 @@ protected:
         test::ResetGameStatics();
         dir =
             fs::path(testing::TempDir()) /
-            ("save_inspector_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("save_inspector_" + std::to_string(::getpid()) + "_" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -62,7 +63,8 @@ protected:
 private:
     fs::path dir_ =
         fs::path(::testing::TempDir()) /
-        ("crypto_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("crypto_test_" + std::to_string(::getpid()) + "_" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 // --- Build secrets ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Loading the player record at start-up: the integrity hash, the legacy encrypted form, the repair step,
 // the first session, and starting over.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -281,7 +282,8 @@ protected:
     void SetUp() override {
         UserSaveTest::SetUp();
         dir = std::filesystem::path(testing::TempDir()) /
-              ("refused_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("refused_" + std::to_string(::getpid()) + "_" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Clock::Set(std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{9});

@@ -1,6 +1,7 @@
 #include "render/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -76,7 +77,7 @@ TEST(PngEncoder, RefusesPixelsThatDoNotFitTheSize) {
 }
 
 TEST(PngFile, WritesThroughATemporaryAndReportsFailure) {
-    const auto dir = std::filesystem::temp_directory_path() / "brassmoor_png_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("brassmoor_png_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto path = dir / "nested" / "shot.png";
     ASSERT_TRUE(render::WritePng(path, 2, 2, Gradient(2, 2)));
