@@ -4,10 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <limits>
-#include <memory>
 #include <system_error>
 #include <utility>
 
