@@ -1,9 +1,5 @@
 #include "platform/auth_session.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <ctime>
 #include <system_error>
 #include <utility>
@@ -13,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/main_thread_dispatcher.h"
 #include "platform/outside_file.h"
+#include "platform/owner_only_file.h"
 
 namespace platform {
 namespace {
@@ -57,31 +54,6 @@ HttpResponse Unauthorized() {
     response.Status = 401;
     response.Body = R"({"error":{"status":"UNAUTHENTICATED","message":"no account is signed in"}})";
     return response;
-}
-
-// Written beside the target and renamed over it, owner-only from the start, so the file is never seen
-// half-written or readable by others.
-bool WriteOwnerOnly(const std::filesystem::path& path, const std::string& text) {
-    std::error_code error;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool ok = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 bool IsToken(const std::string& text) {
@@ -149,9 +121,12 @@ struct AuthSession::Impl {
         if (sessionFile.empty() || !user || tokens.Refresh.empty()) return;
         const nlohmann::json record{
             {"userId", user->AccountId}, {"email", user->Email}, {"refreshToken", tokens.Refresh}};
-        if (!WriteOwnerOnly(sessionFile, record.dump()))
-            engine::Log::Warning("The session could not be kept in {}; it ends with this run",
-                                 sessionFile.string());
+        std::error_code error;
+        if (sessionFile.has_parent_path()) std::filesystem::create_directories(sessionFile.parent_path(), error);
+        std::string why;
+        if (!ReplaceOwnerOnlyFile(sessionFile, record.dump(), why))
+            engine::Log::Warning("The session could not be kept in {} ({}); it ends with this run",
+                                 sessionFile.string(), why);
     }
 
     // Under the lock: the session ends here; the caller announces it.
