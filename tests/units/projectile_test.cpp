@@ -29,10 +29,10 @@
 #include "units/projectile_rigidbody.h"
 #include "units/projectile_scorpion.h"
 #include "units/projectile_spear.h"
-#include "units/unit_battle.h"
 #include "units/projectile_templates.h"
 #include "units/projectile_wizard.h"
 #include "units/test_spawner.h"
+#include "units/unit_battle.h"
 
 namespace {
 
