@@ -96,13 +96,15 @@ void Projectile::OnDespawn() {
 }
 
 void Projectile::Update() {
-    if (timeoutAt < 0.0 && returnAt < 0.0) return;
-    const double now = engine::Time::GameTime();
-    if (timeoutAt >= 0.0 && now >= timeoutAt) {
-        timeoutAt = -1.0;
-        ReturnToPool();
+    if (timeoutLeft < 0.0 && returnAt < 0.0) return;
+    if (timeoutLeft >= 0.0 && engine::Time::FrameCount() != timeoutFrame) {
+        timeoutLeft -= static_cast<double>(engine::Time::DeltaTime()) * GameSpeed();
+        if (timeoutLeft <= 0.0) {
+            timeoutLeft = -1.0;
+            ReturnToPool();
+        }
     }
-    if (returnAt >= 0.0 && now >= returnAt) {
+    if (returnAt >= 0.0 && engine::Time::GameTime() >= returnAt) {
         returnAt = -1.0;
         ReturnToPool();
     }
@@ -116,7 +118,7 @@ void Projectile::LateUpdate() {
 }
 
 bool Projectile::IsTimeoutRunning() const {
-    return timeoutAt >= 0.0;
+    return timeoutLeft >= 0.0;
 }
 
 bool Projectile::IsEffectsEnabled() const {
@@ -136,11 +138,12 @@ void Projectile::RecordShooter(Character* character) {
 }
 
 void Projectile::StartTimeout() {
-    timeoutAt = engine::Time::GameTime() + _wfs;
+    timeoutLeft = _wfs;
+    timeoutFrame = engine::Time::FrameCount();
 }
 
 void Projectile::CancelTimeout() {
-    timeoutAt = -1.0;
+    timeoutLeft = -1.0;
 }
 
 void Projectile::ReturnToPool() {

@@ -82,7 +82,8 @@ public:
     int RicochetCount = 0;
     std::vector<ProjectileSprite> SpriteRenderers;
     std::optional<ProjectileTrail> TrailRenderer;
-    // Seconds until timeout; a template may change it before the projectile wakes.
+    // Seconds of battle time (frame time × game speed) until timeout; a template may change it before
+    // the projectile wakes.
     float _lifetime = DEFAULT_LIFETIME;
 
     // The visual child, hidden at the end of a flight; the projectile's shape.
@@ -205,9 +206,12 @@ protected:
     std::vector<Character*> _blastTargets;
 
 private:
-    // Timers are game-time deadlines checked each frame (negative: not running), so a shot starts none
-    // of the engine's routines and allocates nothing.
-    double timeoutAt = -1.0;
+    // Timers are checked each frame (negative: not running), so a shot starts none of the engine's
+    // routines and allocates nothing. The timeout counts battle time, frame time × game speed, so a shot
+    // moved by the physics stepper flies as far before it times out at every speed; like a game-time
+    // deadline it leaves out the frame it was started in.
+    double timeoutLeft = -1.0;
+    std::uint64_t timeoutFrame = 0;
     double returnAt = -1.0;
     bool trailResetPending = false;
     engine::SubscriptionBag subscriptions;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/economy_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/object_pool.h"
@@ -31,6 +32,7 @@
 #include "units/projectile_templates.h"
 #include "units/projectile_wizard.h"
 #include "units/test_spawner.h"
+#include "units/unit_battle.h"
 
 namespace {
 
@@ -231,6 +233,56 @@ TEST_F(ProjectileTest, ATimeoutOfAnEarlierShotNeverEndsTheNextShotOfTheSameObjec
     ASSERT_TRUE(RunUntil([&] { return projectile->IsDespawned(); }, 1.0));
     EXPECT_GE(engine::Time::GameTime(), secondShot + 3.0 - 1e-9);
     EXPECT_EQ(pool.InactiveCount(PrefabOf(ProjectileKind::Rigidbody).name), 1u);
+}
+
+// The game speed comes from the battle's economy; physics is stepped as the game's stepper steps it,
+// frame time × game speed in fixed steps.
+class SpeedBattle : public game::UnitBattle {
+public:
+    explicit SpeedBattle(game::EconomyController* economy) : economy(economy) {}
+    game::CharacterSpawner* Spawner() const override { return nullptr; }
+    game::EconomyController* Economy() const override { return economy; }
+    const game::CameraView* Camera() const override { return nullptr; }
+
+private:
+    game::EconomyController* economy;
+};
+
+TEST_F(ProjectileTest, AnAwayUnitsRigidbodyShotTimesOutAfterTheSameFlightAtGameSpeedsOneAndSix) {
+    auto* economy = engine.CreateObject("economy")->AddComponent<game::EconomyController>();
+    SpeedBattle battle(economy);
+    game::UnitBattle::Current = &battle;
+    // An away shooter's rigid-body shots get no game-speed factor, so only the timeout decides how far
+    // they fly; a timeout in unscaled time would let them fly six times as far at speed 6.
+    TestShooter* shooter = Shooter(false, {0.0f, -5.0f});
+    float flights[2] = {};
+    double gameSeconds[2] = {};
+    const float speeds[2] = {1.0f, 6.0f};
+    for (int i = 0; i < 2; ++i) {
+        economy->GameSpeed = speeds[i];
+        auto* shot = Spawn(ProjectileKind::Rigidbody);
+        shot->Shoot(shooter, Point({0.0f, -4.0f}), Vec2{1.0f, 0.0f}, shooter->AttackPower);
+        const double launched = engine::Time::GameTime();
+        const float start = shot->Object().Position().x;
+        float reached = start;
+        double unsimulated = 0.0;
+        for (int frame = 0; frame < 1000 && !shot->IsDespawned(); ++frame) {
+            reached = shot->Object().Position().x;
+            engine.Step();
+            for (unsimulated += engine::Time::DeltaTime() * speeds[i]; unsimulated >= DT; unsimulated -= DT) {
+                engine.RunFixedUpdates();
+                world.Step(DT);
+            }
+        }
+        ASSERT_TRUE(shot->IsDespawned()) << "speed " << speeds[i];
+        flights[i] = reached - start;
+        gameSeconds[i] = engine::Time::GameTime() - launched;
+    }
+    // 3 s at 5 m/s, give or take a physics step; at speed 6 give or take a frame, 0.1 s of flight.
+    EXPECT_NEAR(flights[0], 15.0f, 0.15f);
+    EXPECT_NEAR(flights[1], flights[0], 0.55f);
+    EXPECT_NEAR(gameSeconds[1], gameSeconds[0] / 6.0, 0.02);
+    game::UnitBattle::Current = nullptr;
 }
 
 TEST_F(ProjectileTest, LevelCompletionAndRunFailureReturnLiveProjectilesOnly) {

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/trigger_pass.h"
 
 namespace engine {
 
@@ -25,6 +26,10 @@ void Collider2D::RefreshFilter() {
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
+    if (triggerBody_) {
+        const b2Shape& shape = world_->triggerPass_->ShapeOf(triggerSlot_, shape_ == ColliderShape::Box);
+        return shape.TestPoint(triggerBody_->GetTransform(), {point.x, point.y});
+    }
     return fixture_ && fixture_->TestPoint({point.x, point.y});
 }
 

@@ -37,7 +37,7 @@ public:
     // The body this shape moves with, or nullptr when it is static.
     Rigidbody2D* AttachedRigidbody() const { return rigidbody_; }
     // In the world right now (enabled, active, and its body, if any, simulated).
-    bool IsSimulated() const { return fixture_ != nullptr && !IsDestroyed(); }
+    bool IsSimulated() const { return (fixture_ != nullptr || triggerBody_ != nullptr) && !IsDestroyed(); }
     // Applies a changed Layer() now rather than before the next step.
     void RefreshFilter();
     // Whether the world point lies inside the shape as the world last placed it.
@@ -63,6 +63,9 @@ private:
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* staticBody_ = nullptr;  // owned when there is no rigidbody
     b2Fixture* fixture_ = nullptr;
+    // A trigger is no Box2D fixture: its shape is kept by the trigger pass and rides on this body.
+    b2Body* triggerBody_ = nullptr;
+    int triggerSlot_ = -1;
     bool resolvePending_ = false;
     const GameObject* parent_ = nullptr;  // its object's parent when attached, to notice a move
     // What the fixture was last built from.

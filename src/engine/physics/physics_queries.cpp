@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/trigger_pass.h"
 
 namespace engine {
 namespace {
@@ -47,7 +48,8 @@ void PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider
     const b2Transform at({center.x, center.y}, b2Rot(0.0f));
     Collect collect([&](b2Fixture& f) {
         Collider2D* c = ColliderOf(f);
-        if (!Queryable(c, mask) || (!includeTriggers && c->trigger_)) return;
+        // Triggers are answered from the trigger pass's shapes below.
+        if (!Queryable(c, mask) || c->trigger_) return;
         if (!b2TestOverlap(&circle, 0, f.GetShape(), 0, at, f.GetBody()->GetTransform())) return;
         out.push_back(c);
     });
@@ -55,6 +57,13 @@ void PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider
     box.lowerBound = {center.x - radius, center.y - radius};
     box.upperBound = {center.x + radius, center.y + radius};
     world_->QueryAABB(&collect, box);
+    if (includeTriggers) {
+        for (Collider2D* c : colliders_) {
+            if (!c || !c->triggerBody_ || !Queryable(c, mask)) continue;
+            const b2Shape& shape = triggerPass_->ShapeOf(c->triggerSlot_, c->shape_ == ColliderShape::Box);
+            if (b2TestOverlap(&circle, 0, &shape, 0, at, c->triggerBody_->GetTransform())) out.push_back(c);
+        }
+    }
     // The broad phase's order depends on its tree; callers get the order shapes entered the world.
     std::sort(out.begin(), out.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
@@ -64,7 +73,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, bool includeT
     Collider2D* best = nullptr;
     Collect collect([&](b2Fixture& f) {
         Collider2D* c = ColliderOf(f);
-        if (!Queryable(c, mask) || (!includeTriggers && c->trigger_)) return;
+        if (!Queryable(c, mask) || c->trigger_) return;
         if (!f.TestPoint({point.x, point.y})) return;
         if (!best || c->serial_ < best->serial_) best = c;
     });
@@ -72,6 +81,14 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, bool includeT
     box.lowerBound = {point.x, point.y};
     box.upperBound = {point.x, point.y};
     world_->QueryAABB(&collect, box);
+    if (includeTriggers) {
+        for (Collider2D* c : colliders_) {
+            if (!c || !c->triggerBody_ || !Queryable(c, mask)) continue;
+            const b2Shape& shape = triggerPass_->ShapeOf(c->triggerSlot_, c->shape_ == ColliderShape::Box);
+            if (!shape.TestPoint(c->triggerBody_->GetTransform(), {point.x, point.y})) continue;
+            if (!best || c->serial_ < best->serial_) best = c;
+        }
+    }
     return best;
 }
 
@@ -81,28 +98,43 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
     if (dir.SqrLength() == 0.0f || !(distance > 0.0f)) return std::nullopt;
     struct Closest : b2RayCastCallback {
         LayerMask mask;
-        bool includeTriggers = false;
         Collider2D* hit = nullptr;
         float fraction = 2.0f;
         b2Vec2 point{}, normal{};
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
             Collider2D* c = ColliderOf(*f);
             if (!c || !c->IsSimulated() || !mask.Contains(c->Object().Layer())) return -1.0f;
-            if (!includeTriggers && c->trigger_) return -1.0f;
-            // Ties go to the earlier shape, so the answer never depends on the broad phase's order.
+            if (c->trigger_) return -1.0f;  // answered from the trigger pass's shapes
+            Offer(c, p, n, fr);
+            return fr;
+        }
+        // Ties go to the earlier shape, so the answer never depends on the broad phase's order.
+        void Offer(Collider2D* c, const b2Vec2& p, const b2Vec2& n, float fr) {
             if (fr < fraction || (fr == fraction && c->serial_ < hit->serial_)) {
                 hit = c;
                 fraction = fr;
                 point = p;
                 normal = n;
             }
-            return fr;
         }
     } closest;
     closest.mask = mask;
-    closest.includeTriggers = includeTriggers;
     const Vec2 end = origin + dir * distance;
     world_->RayCast(&closest, {origin.x, origin.y}, {end.x, end.y});
+    if (includeTriggers) {
+        b2RayCastInput input;
+        input.p1 = {origin.x, origin.y};
+        input.p2 = {end.x, end.y};
+        input.maxFraction = 1.0f;
+        for (Collider2D* c : colliders_) {
+            if (!c || !c->triggerBody_ || !c->IsSimulated() || !mask.Contains(c->Object().Layer())) continue;
+            const b2Shape& shape = triggerPass_->ShapeOf(c->triggerSlot_, c->shape_ == ColliderShape::Box);
+            b2RayCastOutput output;
+            if (!shape.RayCast(&output, input, c->triggerBody_->GetTransform(), 0)) continue;
+            const float f = output.fraction;
+            closest.Offer(c, (1.0f - f) * input.p1 + f * input.p2, output.normal, f);
+        }
+    }
     if (!closest.hit) return std::nullopt;
     return RaycastHit2D{closest.hit,
                         {closest.point.x, closest.point.y},

@@ -100,9 +100,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture& a, b2Fixture& b) const {
     const Collider2D* cb = ColliderOf(b);
     if (!ca || !cb) return false;
     const LayerRelation relation = LayerRelationOf(ca->layer_, cb->layer_);
-    // Triggers are the trigger pass's; Box2D pairs them only for the check against its sensor contacts.
-    // Their fixtures stay in its broad phase, so its tree, and with it the order in which it finds and
-    // solves the solid contacts, is what it always was.
+    // Triggers are the trigger pass's; Box2D holds and pairs them only for the check against its sensors.
     if (ca->trigger_ || cb->trigger_) return sensorCheckOn_ && relation != LayerRelation::Ignore;
     return relation == LayerRelation::Collide;
 }
@@ -163,7 +161,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.Object().ForEachComponentInChildren<Collider2D>([&](Collider2D* c) { shapes->push_back(c); }, true);
     for (Collider2D* c : *shapes) {
         if (!c->registered_ || c->IsDestroyed()) continue;
-        if (c->rigidbody_ == &rb && c->fixture_) continue;
+        if (c->rigidbody_ == &rb && (c->fixture_ || c->triggerBody_)) continue;
         if (c->Object().GetComponentInParent<Rigidbody2D>() != &rb) continue;
         Detach(*c);
         Attach(*c);
@@ -178,7 +176,10 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
         auto held = colliderScratch_.Borrow();
         std::vector<Collider2D*>& attached = *held;
         attached.assign(rb.colliders_.begin(), rb.colliders_.end());
-        for (Collider2D* c : attached) c->fixture_ = nullptr;  // the body takes its fixtures with it
+        for (Collider2D* c : attached) {
+            c->fixture_ = nullptr;  // the body takes its fixtures with it
+            DropTriggerShape(*c);
+        }
         world_->DestroyBody(rb.body_);
         rb.body_ = nullptr;
         bodies_[rb.index_] = nullptr;
@@ -270,9 +271,9 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::RefreshFilter(Collider2D& c) {
-    if (!c.fixture_ || c.Object().Layer() == c.layer_) return;
+    if (!c.IsSimulated() || c.Object().Layer() == c.layer_) return;
     c.layer_ = c.Object().Layer();
-    Refilter(*c.fixture_);
+    if (c.fixture_) Refilter(*c.fixture_);
 }
 
 void PhysicsWorld::Refilter(b2Fixture& fixture) {
@@ -302,6 +303,7 @@ void PhysicsWorld::Detach(Collider2D& c) {
         c.fixture_->GetBody()->DestroyFixture(c.fixture_);
         c.fixture_ = nullptr;
     }
+    DropTriggerShape(c);
     if (c.staticBody_) {
         world_->DestroyBody(c.staticBody_);
         c.staticBody_ = nullptr;
@@ -342,6 +344,13 @@ void PhysicsWorld::CreateFixture(Collider2D& c, Rigidbody2D* rb) {
     c.frameRotation_ = frame.Rotation;
     c.frameScale_ = frame.Scale;
 
+    if (c.trigger_) {
+        // Triggers are the trigger pass's: Box2D's broad phase sees them only for the sensor check.
+        c.triggerSlot_ = triggerPass_->AddShape();
+        c.triggerBody_ = body;
+        WriteShape(c, triggerPass_->ShapeOf(c.triggerSlot_, c.shape_ == ColliderShape::Box));
+        if (!sensorCheckOn_) return;
+    }
     b2CircleShape circle;
     b2PolygonShape box;
     b2Shape* shape = c.shape_ == ColliderShape::Circle ? static_cast<b2Shape*>(&circle) : &box;
@@ -355,6 +364,13 @@ void PhysicsWorld::CreateFixture(Collider2D& c, Rigidbody2D* rb) {
     def.isSensor = c.trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
+}
+
+void PhysicsWorld::DropTriggerShape(Collider2D& c) {
+    if (c.triggerSlot_ < 0) return;
+    triggerPass_->RemoveShape(c.triggerSlot_);
+    c.triggerSlot_ = -1;
+    c.triggerBody_ = nullptr;
 }
 
 void PhysicsWorld::WriteShape(const Collider2D& c, b2Shape& shape) {
@@ -499,7 +515,8 @@ void PhysicsWorld::SyncColliders() {
 }
 
 void PhysicsWorld::SyncCollider(Collider2D& c) {
-    if (c.resolvePending_ || c.Object().Parent() != c.parent_ || (c.fixture_ && c.IsTrigger != c.trigger_)) {
+    if (c.resolvePending_ || c.Object().Parent() != c.parent_ ||
+        (c.IsSimulated() && c.IsTrigger != c.trigger_)) {
         Detach(c);
         Attach(c);
         return;
@@ -522,6 +539,28 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
             c.staticRotation_ = world.Rotation;
         }
         frame.Scale = world.Scale;
+    }
+    if (c.triggerBody_) {
+        // Only the shape and its layer; Box2D holds it only as a sensor of the check.
+        const bool relayered = c.Object().Layer() != c.layer_;
+        c.layer_ = c.Object().Layer();
+        if (relayered && c.fixture_) Refilter(*c.fixture_);
+        const Vec2 size = SizeOf(c);
+        if (frame.Position != c.framePosition_ || frame.Rotation != c.frameRotation_ ||
+            frame.Scale != c.frameScale_ || c.Offset != c.offset_ || size != c.size_) {
+            c.framePosition_ = frame.Position;
+            c.frameRotation_ = frame.Rotation;
+            c.frameScale_ = frame.Scale;
+            c.offset_ = c.Offset;
+            c.size_ = size;
+            WriteShape(c, triggerPass_->ShapeOf(c.triggerSlot_, c.shape_ == ColliderShape::Box));
+            if (b2Fixture* sensor = c.fixture_) {
+                WriteShape(c, *sensor->GetShape());
+                sensor->GetBody()->SetTransform(sensor->GetBody()->GetPosition(),
+                                                sensor->GetBody()->GetAngle());
+            }
+        }
+        return;
     }
     b2Fixture* fixture = c.fixture_;
     if (!fixture) return;
@@ -609,9 +648,12 @@ void PhysicsWorld::SetSensorCheck(bool on) {
     if (on == sensorCheckOn_) return;
     sensorCheckOn_ = on;
     sensorCheck_ = {};
-    // Box2D judges a pair's filter when it finds the pair: trigger shapes are paired anew either way.
+    // Triggers become Box2D sensors for the check, and leave its broad phase after it.
     for (Collider2D* c : colliders_) {
-        if (c && c->fixture_ && c->trigger_) Refilter(*c->fixture_);
+        if (c && c->IsSimulated() && c->trigger_) {
+            Detach(*c);
+            Attach(*c);
+        }
     }
 }
 

@@ -39,8 +39,8 @@ struct RaycastHit2D {
 //   2. changed fields, layers, child-shape poses and transforms moved by game code are pushed to Box2D;
 //   3. the trigger pass (physics_internal::TriggerPass) judges every pair with a trigger at the poses the
 //      step starts from, whatever the bodies' types: the game needs weapon against weapon and a kinematic
-//      axe against kinematic units, which Box2D would never pair. Box2D makes no sensor contacts: they
-//      were most of its contacts in a battle;
+//      axe against kinematic units, which Box2D would never pair. Triggers are no Box2D fixtures: as
+//      sensors they were most of its proxies and contacts in a battle;
 //   4. Box2D steps, recording its solid contacts (nothing else may run inside Box2D's step);
 //   5. objects follow their bodies;
 //   6. enter/exit reports are delivered to ITriggerHandler/ICollisionHandler components (ContactTracker).
@@ -117,6 +117,7 @@ private:
     void Attach(Collider2D& collider);
     void Detach(Collider2D& collider);
     void CreateFixture(Collider2D& collider, Rigidbody2D* body);
+    void DropTriggerShape(Collider2D& collider);
 
     bool ShouldCollide(b2Fixture& a, b2Fixture& b) const;
     void RecordContact(b2Contact& contact, bool begin);

@@ -59,6 +59,20 @@ bool TriggerPass::Overlap(const b2Shape& a, const b2Transform& xa, std::uint64_t
     return b2TestOverlap(&s1, 0, &s2, 0, x1, x2);
 }
 
+int TriggerPass::AddShape() {
+    if (freeSlots_.empty()) {
+        slots_.emplace_back();
+        return static_cast<int>(slots_.size()) - 1;
+    }
+    const int slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+}
+
+void TriggerPass::RemoveShape(int slot) {
+    freeSlots_.push_back(slot);
+}
+
 int TriggerPass::CellX(float x) const {
     return std::clamp(static_cast<int>((x - originX_) / cell_), 0, columns_ - 1);
 }
@@ -81,13 +95,17 @@ void TriggerPass::Find(const std::vector<Collider2D*>& colliders, std::vector<Co
     entries_.clear();
     bool anyTrigger = false;
     for (Collider2D* c : colliders) {
-        if (!c || !c->fixture_ || c->IsDestroyed()) continue;
-        const b2Fixture& fixture = *c->fixture_;
+        if (!c || !c->IsSimulated()) continue;
         const int row = MatrixIndex(c->layer_);
         Entry e{};
         e.collider = c;
-        e.shape = fixture.GetShape();
-        e.body = fixture.GetBody();
+        if (c->triggerBody_) {
+            e.shape = &ShapeOf(c->triggerSlot_, c->shape_ == ColliderShape::Box);
+            e.body = c->triggerBody_;
+        } else {
+            e.shape = c->fixture_->GetShape();
+            e.body = c->fixture_->GetBody();
+        }
         e.serial = c->serial_;
         e.sees = ROWS_SEEN[row];
         e.matrix = static_cast<std::uint8_t>(row);

@@ -25,6 +25,13 @@ public:
     // pair once with the lower serial first, unsorted.
     void Find(const std::vector<Collider2D*>& colliders, std::vector<ContactTracker::Overlap>& out);
 
+    // Storage for the shapes of triggers, which Box2D does not hold.
+    int AddShape();
+    void RemoveShape(int slot);
+    b2Shape& ShapeOf(int slot, bool box) {
+        return box ? static_cast<b2Shape&>(slots_[slot].box) : slots_[slot].circle;
+    }
+
     // The exact test, with the shapes' order fixed so a pair is always judged the same way.
     static bool Overlap(const b2Shape& a, const b2Transform& xa, std::uint64_t serialA, const b2Shape& b,
                         const b2Transform& xb, std::uint64_t serialB);
@@ -45,6 +52,13 @@ private:
     void Judge(const Entry& a, const Entry& b, std::vector<ContactTracker::Overlap>& out) const;
     int CellX(float x) const;
     int CellY(float y) const;
+
+    struct Slot {
+        b2CircleShape circle;
+        b2PolygonShape box;
+    };
+    std::vector<Slot> slots_;
+    std::vector<int> freeSlots_;
 
     std::vector<Entry> entries_;
     std::vector<int> small_;  // entries in the grid
