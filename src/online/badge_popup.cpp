@@ -15,6 +15,7 @@
 #include "engine/ui/ui_text.h"
 #include "online/badge_element_ui.h"
 #include "online/functions_controller.h"
+#include "profile/registry_user.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
 #include "shell/popup_colors.h"
@@ -23,12 +24,6 @@ namespace game {
 namespace {
 
 constexpr float ELEMENT_STEP = 200.0f;
-
-UserController& Player() {
-    ControllerManager* registry = ControllerManager::Instance;
-    assert(registry && registry->UserController);
-    return *registry->UserController;
-}
 
 }  // namespace
 
@@ -39,7 +34,7 @@ void BadgePopup::Init(std::function<void()> onComplete) {
     if (CloseButton) subscriptions += CloseButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); });
     subscriptions += BadgeElementUI::BadgeSelected.Subscribe([this](int) { UpdateSelectButton(); });
 
-    previousSelectedBadge = Player().GetSelectedBadgeIndex();
+    previousSelectedBadge = RegistryUser().GetSelectedBadgeIndex();
     isBadgeRequestCompleted = false;
     CreateElements();
     HideLoading();
@@ -78,8 +73,8 @@ void BadgePopup::CreateElements() {
 void BadgePopup::OnHide() {
     StopRoutine(closeTimer);
     // The pick was only local until the backend took it.
-    if (!isBadgeRequestCompleted && Player().GetSelectedBadgeIndex() != previousSelectedBadge)
-        Player().SetSelectedBadgeIndex(previousSelectedBadge);
+    if (!isBadgeRequestCompleted && RegistryUser().GetSelectedBadgeIndex() != previousSelectedBadge)
+        RegistryUser().SetSelectedBadgeIndex(previousSelectedBadge);
 }
 
 void BadgePopup::OnDestroy() {
@@ -88,7 +83,7 @@ void BadgePopup::OnDestroy() {
 }
 
 void BadgePopup::OnSelectButtonClicked() {
-    const int badge = Player().GetSelectedBadgeIndex();
+    const int badge = RegistryUser().GetSelectedBadgeIndex();
     if (isWaiting || isBadgeRequestCompleted || badge < 0) return;
     if (SelectButton) SelectButton->Object().SetActive(false);
     if (ErrorText) ErrorText->Object().SetActive(false);
@@ -146,7 +141,7 @@ void BadgePopup::SetElementsInteractable(bool interactable) {
 }
 
 void BadgePopup::UpdateSelectButton() {
-    if (SelectButton) SelectButton->Interactable = Player().GetSelectedBadgeIndex() >= 0;
+    if (SelectButton) SelectButton->Interactable = RegistryUser().GetSelectedBadgeIndex() >= 0;
 }
 
 void BadgePopup::ShowLoading() {

@@ -1,7 +1,6 @@
 #include "online/tournament_claim_popup.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 #include <utility>
 
@@ -21,22 +20,13 @@
 #include "online/tournament_menu_button_ui.h"
 #include "online/tournament_pulse.h"
 #include "online/tournament_state.h"
+#include "profile/registry_user.h"
 #include "profile/user_controller.h"
 #include "shell/big_number.h"
 #include "shell/controller_manager.h"
 #include "shell/popup_colors.h"
 
 namespace game {
-namespace {
-
-UserController& Player() {
-    ControllerManager* registry = ControllerManager::Instance;
-    assert(registry && registry->UserController);
-    return *registry->UserController;
-}
-
-}  // namespace
-
 void TournamentClaimPopup::Init(std::function<void()> onComplete) {
     BeginInit(std::move(onComplete), "TournamentClaimPopup");
     subscriptions.Clear();
@@ -48,7 +38,7 @@ void TournamentClaimPopup::Init(std::function<void()> onComplete) {
             LeaderboardCloseButton->OnClick.Subscribe([this] { OnLeaderboardCloseButtonClicked(); });
     if (LeaderboardPanel) LeaderboardPanel->SetActive(false);
 
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     league = std::clamp(user.GetTournamentLeague(), 0, GameUtilities::LEAGUE_COUNT - 1);
     const std::optional<TournamentDTO>& group = TournamentMenuButtonUI::Tournament;
     const std::string ownId = OwnTournamentUserId();
@@ -88,7 +78,7 @@ void TournamentClaimPopup::OnDestroy() {
 void TournamentClaimPopup::OnClaimButtonClicked() {
     if (isClaimed) return;
     isClaimed = true;
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     user.SetGem(user.GetGem() + gemPrize);
     user.SetPotion(user.GetPotion() + BigNumber(static_cast<double>(potionPrize)));
     if (isPromoted) user.SetTournamentLeague(league + 1);
@@ -101,7 +91,7 @@ void TournamentClaimPopup::OnLeaderboardButtonClicked() {
     if (!LeaderboardPanel) return;
     LeaderboardPanel->SetActive(true);
     if (Leaderboard && TournamentMenuButtonUI::Tournament) {
-        UserController& user = Player();
+        UserController& user = RegistryUser();
         TournamentLeaderboardUI::View view;
         view.OwnUserId = OwnTournamentUserId();
         view.League = league;

@@ -1,6 +1,5 @@
 #include "online/tournament_entry_ui.h"
 
-#include <cassert>
 
 #include "economy/text_sprites.h"
 #include "engine/engine.h"
@@ -8,18 +7,13 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
+#include "profile/registry_user.h"
 #include "profile/user_controller.h"
 #include "shell/advert_source.h"
 #include "shell/controller_manager.h"
 
 namespace game {
 namespace {
-
-UserController& Player() {
-    ControllerManager* registry = ControllerManager::Instance;
-    assert(registry && registry->UserController);
-    return *registry->UserController;
-}
 
 constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color ENTER_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
@@ -62,7 +56,7 @@ void TournamentEntryUI::OnDestroy() {
 }
 
 void TournamentEntryUI::Refresh() {
-    const UserController& user = Player();
+    const UserController& user = RegistryUser();
     const bool free = IsEntryFree(user);
     if (FeeText) {
         SetTextSprite(FeeText, TextSprite::Ticket);
@@ -84,7 +78,7 @@ void TournamentEntryUI::HideButtons() {
 }
 
 void TournamentEntryUI::OnEnterButtonClicked() {
-    if (CanEnter(Player())) {
+    if (CanEnter(RegistryUser())) {
         if (OnEnter) OnEnter();
         return;
     }
@@ -107,7 +101,7 @@ void TournamentEntryUI::OnAdvertClosed() {
     advertClosed.Unsubscribe();
     if (isRewardedWatched) {
         isRewardedWatched = false;
-        UserController& user = Player();
+        UserController& user = RegistryUser();
         user.SetTicket(user.GetTicket() + AD_TICKETS);
     }
     Refresh();

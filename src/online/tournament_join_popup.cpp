@@ -1,6 +1,5 @@
 #include "online/tournament_join_popup.h"
 
-#include <cassert>
 #include <utility>
 
 #include "engine/engine.h"
@@ -16,6 +15,7 @@
 #include "online/tournament_league_look.h"
 #include "online/tournament_popup.h"
 #include "online/tournament_prize_panel_ui.h"
+#include "profile/registry_user.h"
 #include "profile/user_controller.h"
 #include "shell/battle_session.h"
 #include "shell/controller_manager.h"
@@ -24,22 +24,12 @@
 #include "shell/scene_names.h"
 
 namespace game {
-namespace {
-
-UserController& Player() {
-    ControllerManager* registry = ControllerManager::Instance;
-    assert(registry && registry->UserController);
-    return *registry->UserController;
-}
-
-}  // namespace
-
 void TournamentJoinPopup::Init(std::function<void()> onComplete) {
     BeginInit(std::move(onComplete), "EventJoinPopup");
     subscriptions.Clear();
     if (PrizeButton) subscriptions += PrizeButton->OnClick.Subscribe([this] { OnPrizeButtonClicked(); });
     if (CloseButton) subscriptions += CloseButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); });
-    ShowLeagueLook(Player().GetTournamentLeague(), LeagueImage, LeagueNameText);
+    ShowLeagueLook(RegistryUser().GetTournamentLeague(), LeagueImage, LeagueNameText);
     if (ErrorText) ErrorText->Object().SetActive(false);
     spin.Hide(LoadingIndicator);
     if (Entry) {
@@ -89,7 +79,7 @@ void TournamentJoinPopup::OnJoined(bool success, const std::optional<JoinTournam
         return;
     }
     if (Entry) Entry->Refresh();
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     // Charged only now that the backend placed the player.
     if (TournamentEntryUI::IsEntryFree(user))
         user.SetTournamentFreeJoin(false);
@@ -120,7 +110,7 @@ void TournamentJoinPopup::ShowError() {
 }
 
 void TournamentJoinPopup::OnPrizeButtonClicked() {
-    if (PrizePanel) PrizePanel->Open(Player().GetTournamentLeague(), std::nullopt);
+    if (PrizePanel) PrizePanel->Open(RegistryUser().GetTournamentLeague(), std::nullopt);
 }
 
 void TournamentJoinPopup::OnCloseButtonClicked() {

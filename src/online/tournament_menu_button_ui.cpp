@@ -20,6 +20,7 @@
 #include "online/tournament_claim_popup.h"
 #include "online/tournament_popup.h"
 #include "online/tournament_state.h"
+#include "profile/registry_user.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
 #include "shell/pw_popup_controller.h"
@@ -30,12 +31,6 @@ namespace {
 constexpr std::int64_t DAY_SECONDS = 86'400;
 constexpr std::int64_t HOUR_SECONDS = 3'600;
 constexpr int COUNTDOWN_LOOKAHEAD_DAYS = 7;
-
-UserController& Player() {
-    ControllerManager* registry = ControllerManager::Instance;
-    assert(registry && registry->UserController);
-    return *registry->UserController;
-}
 
 }  // namespace
 
@@ -78,12 +73,12 @@ void TournamentMenuButtonUI::Init() {
 bool TournamentMenuButtonUI::IsUnlockedInTierLoop() const {
     ControllerManager* registry = ControllerManager::Instance;
     const ConfigController* config = registry ? registry->ConfigController : nullptr;
-    return config && config->IsTierLoopEnabled && Player().IsTournamentUnlocked();
+    return config && config->IsTierLoopEnabled && RegistryUser().IsTournamentUnlocked();
 }
 
 void TournamentMenuButtonUI::InitUI() {
     StopRoutine(endTimer);
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     const std::string id = user.GetTournamentId();
     if (id.empty()) {
         ControllerManager* registry = ControllerManager::Instance;
@@ -123,7 +118,7 @@ void TournamentMenuButtonUI::OnFetched(bool success,
         Show();
         return;
     }
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     if (response->isRemoved) {
         ResetTournamentState(user);
         InitUI();
@@ -197,7 +192,7 @@ void TournamentMenuButtonUI::OnClick() {
         badgeTween = engine::ScaleTo(NotificationBadge, 0.0f, BADGE_HIDE_DURATION)
                          .SetRealtime()
                          .SetLink(NotificationBadge);
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     // Ended since the last fetch: fetching again turns the button to Claim.
     if (state == TournamentButtonState::Active &&
         !GameUtilities::IsTournamentActive(user.GetTournamentFinishTime())) {
@@ -214,7 +209,7 @@ void TournamentMenuButtonUI::OnClick() {
     }
     if (!user.IsNicknameSet()) {
         popups.ShowPopup(popups.NicknamePopup, [self = engine::Handle<TournamentMenuButtonUI>(this)] {
-            if (self && Player().IsNicknameSet()) self->Open();
+            if (self && RegistryUser().IsNicknameSet()) self->Open();
         });
         return;
     }

@@ -1,7 +1,6 @@
 #include "online/tournament_popup.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 #include <utility>
 
@@ -23,6 +22,7 @@
 #include "online/tournament_league_look.h"
 #include "online/tournament_prize_panel_ui.h"
 #include "online/tournament_state.h"
+#include "profile/registry_user.h"
 #include "profile/user_controller.h"
 #include "shell/battle_session.h"
 #include "shell/controller_manager.h"
@@ -33,16 +33,6 @@
 #include "shell/scene_names.h"
 
 namespace game {
-namespace {
-
-UserController& Player() {
-    ControllerManager* registry = ControllerManager::Instance;
-    assert(registry && registry->UserController);
-    return *registry->UserController;
-}
-
-}  // namespace
-
 void TournamentPopup::StoreGroup(const TournamentDTO& group) {
     Tournament = group;
     LastFetchTime = engine::Time::RealTime();
@@ -68,7 +58,7 @@ void TournamentPopup::Init(std::function<void()> onComplete) {
     if (RunLevelCompleted && !IsJoinEnabled)
         subscriptions += RunLevelCompleted->Subscribe([this] { OnRunLevelCompleted(); });
 
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     finishTime = user.GetTournamentFinishTime();
     ShowLeagueLook(user.GetTournamentLeague(), LeagueImage, LeagueNameText);
     if (Entry) {
@@ -113,7 +103,7 @@ void TournamentPopup::Fetch() {
     }
     spin.Show(LoadingIndicator);
     functions->GetTournamentRequest(
-        Player().GetTournamentId(),
+        RegistryUser().GetTournamentId(),
         [self = engine::Handle<TournamentPopup>(this)](
             bool success, const std::optional<GetTournamentResponseDTO>& response) {
             if (self) self->OnFetched(success, response);
@@ -129,7 +119,7 @@ void TournamentPopup::OnFetched(bool success, const std::optional<GetTournamentR
     }
     StoreGroup(*response->Tournament);
     finishTime = response->Tournament->finishTime;
-    Player().SetTournamentFinishTime(finishTime);
+    RegistryUser().SetTournamentFinishTime(finishTime);
     Refresh();
     RestartCloseTimer();
 }
@@ -157,7 +147,7 @@ void TournamentPopup::Refresh() {
 
 void TournamentPopup::RefreshLeaderboard() {
     if (!Leaderboard || !Tournament) return;
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     TournamentLeaderboardUI::View view;
     view.OwnUserId = OwnTournamentUserId();
     view.League = user.GetTournamentLeague();
@@ -192,13 +182,13 @@ engine::Routine TournamentPopup::TimeTextLoop() {
 }
 
 void TournamentPopup::OnRunLevelCompleted() {
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     if (user.GetTournamentWave() > user.GetHighestTournamentWave()) RefreshLeaderboard();
 }
 
 void TournamentPopup::OnEnter() {
     if (isClosing) return;
-    UserController& user = Player();
+    UserController& user = RegistryUser();
     if (TournamentEntryUI::IsEntryFree(user)) {
         user.SetTournamentFreeJoin(false);
     } else if (user.GetTicket() > 0) {
@@ -222,7 +212,7 @@ void TournamentPopup::OnPrizeButtonClicked() {
     if (Leaderboard) {
         if (const auto place = Leaderboard->OwnPlace()) row = GetPrizeRow(*place);
     }
-    PrizePanel->Open(Player().GetTournamentLeague(), row);
+    PrizePanel->Open(RegistryUser().GetTournamentLeague(), row);
 }
 
 void TournamentPopup::OnCloseButtonClicked() {
