@@ -195,8 +195,8 @@ TabBarUI* BuildTabBar(engine::GameObject& canvas, std::vector<engine::CanvasGrou
             engine::CreateUiLabel(*bar, name, text, 36.0f, TabBarUI::NOTICE_COLOR,
                                   {x, TabBarUI::NOTICE_START_Y}, {TAB_WIDTH * 1.6f, 60.0f}, true);
     };
-    notice(TabBarUI::CARDS_TAB, "CardsUnlockInfo", "Reach Episode 2");
-    notice(TabBarUI::EVENTS_TAB, "EventsUnlockInfo", "Coming Soon!");
+    notice(TabBarUI::CARDS_TAB, "CardsUnlockInfo", TabBarUI::CARDS_NOTICE);
+    notice(TabBarUI::EVENTS_TAB, "EventsUnlockInfo", TabBarUI::EVENTS_NOTICE);
     return bar->AddComponentWith<TabBarUI>([&](TabBarUI& tabBar) {
         tabBar.TabElements = tabs;
         tabBar.TabItems = items;

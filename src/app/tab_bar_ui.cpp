@@ -83,8 +83,16 @@ void TabBarUI::ShowPage(int index) {
     }
 }
 
+bool TabBarUI::AreEventsOffered() const {
+    return configController != nullptr && configController->IsEventsEnabled;
+}
+
 bool TabBarUI::IsTabEnabled(int index) const {
-    if (index == EVENTS_TAB) return false;
+    if (index == EVENTS_TAB) {
+        // The cards tab's own look counts, since a tutorial check may have opened it early.
+        const TabElementUI* cards = Tab(CARDS_TAB);
+        return AreEventsOffered() && (cards != nullptr ? !cards->IsLocked() : IsTabEnabled(CARDS_TAB));
+    }
     if (index != CARDS_TAB) return true;
     if (userController == nullptr) return false;
     if (IsTierLoop()) return userController->IsCardsPageUnlocked();
@@ -95,7 +103,11 @@ bool TabBarUI::IsTabEnabled(int index) const {
 
 void TabBarUI::UpdateLocks() {
     if (TabElementUI* cards = Tab(CARDS_TAB)) cards->SetLocked(!IsTabEnabled(CARDS_TAB));
-    if (TabElementUI* events = Tab(EVENTS_TAB)) events->SetLocked(true);
+    FollowCardsLock();
+}
+
+void TabBarUI::FollowCardsLock() {
+    if (TabElementUI* events = Tab(EVENTS_TAB)) events->SetLocked(!IsTabEnabled(EVENTS_TAB));
 }
 
 void TabBarUI::StartTutorialOn(int index) {
@@ -112,6 +124,13 @@ void TabBarUI::CheckTutorial() {
         CheckTutorialTierLoop();
     } else {
         CheckTutorialNormal();
+    }
+    FollowCardsLock();
+    // The events tutorial waits for the cards one, so two hands never show at once.
+    const TabElementUI* events = Tab(EVENTS_TAB);
+    if (events != nullptr && !events->IsLocked() && userController->IsCardTutorialCompleted() &&
+        !userController->IsEventsTutorialCompleted()) {
+        StartTutorialOn(EVENTS_TAB);
     }
 }
 
@@ -165,9 +184,11 @@ void TabBarUI::PlayLockedNotice(int index) {
     if (noticeText_) noticeText_->Color.a = 0.0f;
     noticeText_ = index < static_cast<int>(UnlockInfoTexts.size()) ? UnlockInfoTexts[index] : nullptr;
     if (noticeText_ == nullptr) return;
-    if (IsTierLoop()) {
-        if (index == EVENTS_TAB) noticeText_->Text = TIER_LOOP_EVENTS_NOTICE;
-        if (index == CARDS_TAB) noticeText_->Text = TIER_LOOP_CARDS_NOTICE;
+    const char* cardsGoal = IsTierLoop() ? TIER_LOOP_CARDS_NOTICE : CARDS_NOTICE;
+    if (index == CARDS_TAB) noticeText_->Text = cardsGoal;
+    // Offered events open with the cards tab, so their notice names the cards tab's goal.
+    if (index == EVENTS_TAB) {
+        noticeText_->Text = AreEventsOffered() ? cardsGoal : IsTierLoop() ? TIER_LOOP_EVENTS_NOTICE : EVENTS_NOTICE;
     }
     noticeText_->Color = NOTICE_COLOR;
     auto* rect = noticeText_->Object().GetComponent<engine::UiRect>();

@@ -23,7 +23,7 @@ class TabElementUI;
 class UserController;
 
 // The menu's bottom tab bar: which page shows, which tabs are locked, the tab tutorials (the hand on the
-// workshop or cards tab) and the notice a locked tab plays when tapped.
+// workshop, cards or events tab) and the notice a locked tab plays when tapped.
 class TabBarUI : public engine::Component {
 public:
     static constexpr int STORE_TAB = 0;
@@ -50,6 +50,8 @@ public:
     static constexpr double NOTICE_FADE_OUT_DURATION = 0.25;
     static constexpr const char* TIER_LOOP_EVENTS_NOTICE = "Coming Soon!";
     static constexpr const char* TIER_LOOP_CARDS_NOTICE = "Reach Level 30";
+    static constexpr const char* CARDS_NOTICE = "Reach Episode 2";
+    static constexpr const char* EVENTS_NOTICE = "Coming Soon!";
 
     // Not enough gems on the cards page: the store is scrolled to its gem packs.
     static constexpr float STORE_GEM_SCROLL_Y = 825.0f;
@@ -88,6 +90,10 @@ public:
 private:
     TabElementUI* Tab(int index) const;
     bool IsTierLoop() const;
+    // The remote switch that lets the events tab open at all; off, it never does.
+    bool AreEventsOffered() const;
+    // With events offered the events tab opens and closes with the cards tab.
+    void FollowCardsLock();
     void PlayLockedNotice(int index);
     void RunTutorialStep(int index);
     void ShowPage(int index);

@@ -60,7 +60,7 @@ struct Tunable {
 using C = ConfigController;
 
 // Every keyed tunable, in the order of the defaults table the service receives.
-const std::array<Tunable, 32> TUNABLES = {{
+const std::array<Tunable, 33> TUNABLES = {{
     {C::EGF_KEY, &C::EpisodeGrowthFactor, GROWTH},
     {C::LGF_KEY, &C::LevelGrowthFactor, GROWTH},
     {C::P_VAL_GRWTH_FCTR_KEY, &C::PowerValueGrowthFactor, GROWTH},
@@ -93,6 +93,7 @@ const std::array<Tunable, 32> TUNABLES = {{
     {C::DIFF_JSON_KEY, &C::DifficultyJSONData},
     {C::RMV_ADS_KEY, &C::IsRemoveAdsEnabled},
     {C::TIER_LOOP_KEY, &C::IsTierLoopEnabled},
+    {C::EVENTS_KEY, &C::IsEventsEnabled},
 }};
 
 bool IsDifficultyKey(const Tunable& tunable) {

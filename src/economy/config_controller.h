@@ -55,6 +55,8 @@ public:
     static constexpr const char* DIFF_JSON_KEY = "DIFF_JSON_KEY";
     static constexpr const char* RMV_ADS_KEY = "RMV_ADS_KEY";
     static constexpr const char* TIER_LOOP_KEY = "TIER_LOOP_KEY";
+    // Opens the menu's events tab; the built-in value keeps it locked.
+    static constexpr const char* EVENTS_KEY = "EVENTS_KEY";
     // Reserved on the server; nothing reads it.
     static constexpr const char* LVL_GRW_LIST_KEY = "LVL_GRW_LIST_KEY";
 
@@ -94,6 +96,7 @@ public:
     std::string DifficultyJSONData;
     bool IsRemoveAdsEnabled = false;
     bool IsTierLoopEnabled = false;
+    bool IsEventsEnabled = false;
 
     // Seconds: the HTTP client's request and connection time-outs.
     int Timeout = 10;

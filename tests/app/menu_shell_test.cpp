@@ -205,6 +205,56 @@ TEST_F(MenuShell, CardsTabEnabledByRunsTutorialOrTierLoopUnlock) {
     }
 }
 
+TEST_F(MenuShell, OfferedEventsOpenWithTheCardsTabAndPointAtThemAfterTheCardTutorial) {
+    struct Case {
+        const char* name;
+        bool tierLoop;
+        int runCount;
+        int highestEpisode;
+        bool cardsPageUnlocked;
+        bool cardTutorialDone;
+        bool eventsTutorialDone;
+        bool locked;
+        bool hand;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"episode 1", false, 2, 1, false, false, false, true, false, "Reach Episode 2"},
+        {"episode 2, cards first", false, 2, 2, false, false, false, false, false, nullptr},
+        {"cards done", false, 2, 2, false, true, false, false, true, nullptr},
+        {"both done", false, 2, 2, false, true, true, false, false, nullptr},
+        {"three runs", false, 3, 1, false, true, false, false, true, nullptr},
+        {"tier loop, locked", true, 2, 1, false, true, false, true, false, "Reach Level 30"},
+        {"tier loop, page unlocked", true, 2, 1, true, true, false, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Config().IsEventsEnabled = true;
+        Config().IsTierLoopEnabled = c.tierLoop;
+        User().SetRunCount(c.runCount);
+        User().SetHighestEpisode(c.highestEpisode);
+        User().SetCardsPageUnlocked(c.cardsPageUnlocked);
+        User().SetCardTutorialCompleted(c.cardTutorialDone);
+        User().SetEventsTutorialCompleted(c.eventsTutorialDone);
+        OpenMenu();
+        EXPECT_EQ(Tab(TabBarUI::EVENTS_TAB).IsLocked(), Tab(TabBarUI::CARDS_TAB).IsLocked());
+        EXPECT_EQ(Tab(TabBarUI::EVENTS_TAB).IsLocked(), c.locked);
+        EXPECT_EQ(HandShown(TabBarUI::EVENTS_TAB), c.hand);
+        ASSERT_TRUE(engine::PressButton(*engine, "EventsTab"));
+        if (c.locked) {
+            EXPECT_EQ(Text("EventsUnlockInfo").Text, c.notice);
+            EXPECT_EQ(Bar().SelectedIndex(), TabBarUI::BATTLE_TAB);
+            EXPECT_FALSE(User().IsEventsTutorialCompleted());
+        } else {
+            EXPECT_EQ(PageAlpha("EventsPage"), 1.0f);
+            EXPECT_FALSE(HandShown(TabBarUI::EVENTS_TAB));
+            EXPECT_TRUE(User().IsEventsTutorialCompleted());
+        }
+    }
+}
+
 TEST_F(MenuShell, TutorialCheckUnlocksTheCardsTabAndPointsAtIt) {
     struct Case {
         const char* name;

@@ -118,6 +118,7 @@ TEST_F(ConfigControllerTest, DefaultsTableListsEveryKeyInOrderWithItsBuiltInValu
         {"DIFF_JSON_KEY", std::string()},
         {"RMV_ADS_KEY", false},
         {"TIER_LOOP_KEY", false},
+        {"EVENTS_KEY", false},
     };
     const ConfigController& config = *Create();
     const auto& table = config.RemoteConfigDefaultsDictionary;
@@ -155,10 +156,21 @@ TEST_F(ConfigControllerTest, ShippedDefaultsFileTunesTheSwitchesWithoutComplaint
     EXPECT_EQ(config.IsInterstitialFillEnabled, shipped.at("INTER_FILL_KEY").get<bool>());
     EXPECT_EQ(config.IsRemoveAdsEnabled, shipped.at("RMV_ADS_KEY").get<bool>());
     EXPECT_EQ(config.IsTierLoopEnabled, shipped.at("TIER_LOOP_KEY").get<bool>());
+    EXPECT_EQ(config.IsEventsEnabled, shipped.at("EVENTS_KEY").get<bool>());
     // The tuned switch is what the service is handed as its default.
     EXPECT_EQ(
         config.RemoteConfigDefaultsDictionary[25],
         (std::pair<std::string, ConfigValue>{"ONBOARDING_KEY", shipped.at("ONBOARDING_KEY").get<bool>()}));
+}
+
+TEST_F(ConfigControllerTest, TheBackendsShippedConfigurationIsValidAndOpensTheEvents) {
+    // The events stay locked in the game's own defaults; the configuration our backend serves opens them.
+    const auto file = std::filesystem::path(BRASSMOOR_SOURCE_DIR) / "data" / "backend" / "remote_config.json";
+    engine::LogCapture log;
+    const ConfigController& config = *Create([&](ConfigController& c) { c.DefaultsFile = file; });
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(config.IsEventsEnabled);
+    EXPECT_FALSE(Create()->IsEventsEnabled);
 }
 
 TEST_F(ConfigControllerTest, DefaultsFileCanTuneAnyKeyIncludingTheDifficultyTable) {
