@@ -130,7 +130,7 @@ void AutoplayBot::InMenu() {
     // Play was pressed and the battle is on its way (the fade runs in the menu).
     if (inRun && engine::Time::RealTime() - playPressedAt < PLAY_PRESS_TIMEOUT) return;
     if (static_cast<int>(runs.size()) >= RunsWanted) {
-        if (!TournamentInMenu()) Finish();
+        if (!EventsInMenu() && !TournamentInMenu()) Finish();
         return;
     }
     ControllerManager* registry = ControllerManager::Instance;
@@ -165,7 +165,7 @@ void AutoplayBot::InMenu() {
 void AutoplayBot::InBattle() {
     GameController* game = GameController::Instance;
     if (game == nullptr || game->WorldController == nullptr) return;
-    battleSeen = inRun || inTournamentRun;
+    battleSeen = inRun || inEventRun || inTournamentRun;
     engine::Engine& engine = Object().Owner();
     current.LevelReached = std::max(current.LevelReached, game->WorldController->WorldModel.Level);
 
@@ -306,6 +306,53 @@ void AutoplayBot::EndRun() {
     if (Print) Print(RunLine(current));
 }
 
+bool AutoplayBot::EventsInMenu() {
+    if (inEventRun && battleSeen) EndEventRun();
+    if (inEventRun && engine::Time::RealTime() - playPressedAt < PLAY_PRESS_TIMEOUT) return true;
+    inEventRun = false;
+    if (eventsOver || static_cast<int>(eventRuns.size()) >= EventRunsWanted) return false;
+    switch (events.InMenu(Object().Owner())) {
+        case AutoplayEvents::Step::Working:
+            return true;
+        case AutoplayEvents::Step::RunStarted: {
+            inEventRun = true;
+            battleSeen = false;
+            playPressedAt = engine::Time::RealTime();
+            currentEvent = AutoplayEventRun{};
+            currentEvent.Number = static_cast<int>(eventRuns.size()) + 1;
+            currentEvent.Kind = GameController::GameType;
+            if (ControllerManager* registry = ControllerManager::Instance;
+                registry && registry->UserController) {
+                const UserController& user = *registry->UserController;
+                const bool boss = currentEvent.Kind == GameType::EventBoss;
+                currentEvent.Tier = boss ? user.GetHighestEventBossTier() : user.GetHighestEventDungeonTier();
+                currentEvent.Potions = user.GetPotion();
+                currentEvent.Gems = user.GetGem();
+            }
+            return true;
+        }
+        case AutoplayEvents::Step::NoEntry:
+            if (Print) Print("events: no entry left (no event open today, or no free entry or ticket)");
+            eventsOver = true;
+            return false;
+    }
+    return false;
+}
+
+void AutoplayBot::EndEventRun() {
+    inEventRun = false;
+    metaSteps = 0;
+    if (ControllerManager* registry = ControllerManager::Instance; registry && registry->UserController) {
+        const UserController& user = *registry->UserController;
+        const bool boss = currentEvent.Kind == GameType::EventBoss;
+        currentEvent.LevelsCleared = boss ? user.GetEventBossLevel() : user.GetEventDungeonLevel();
+        currentEvent.Potions = user.GetPotion() - currentEvent.Potions;
+        currentEvent.Gems = user.GetGem() - currentEvent.Gems;
+    }
+    eventRuns.push_back(currentEvent);
+    if (Print) Print(AutoplayEvents::RunLine(currentEvent));
+}
+
 bool AutoplayBot::TournamentInMenu() {
     if (TournamentRunsWanted <= 0 || tournamentOver) return false;
     if (inTournamentRun && battleSeen) EndTournamentRun();
@@ -353,9 +400,10 @@ void AutoplayBot::Finish() {
         int best = 0;
         for (const AutoplayTournamentRun& run : tournamentRuns) best = std::max(best, run.BestWave);
         const auto board = tournament ? tournament->LastBoard() : std::nullopt;
-        Print(fmt::format("tournament: {} runs, best wave {}; leaderboard: {}", tournamentRuns.size(), best,
-                          board ? fmt::format("place {} of {}, wave {}", board->Place, board->Players, board->Wave)
-                                : std::string("not read")));
+        Print(fmt::format(
+            "tournament: {} runs, best wave {}; leaderboard: {}", tournamentRuns.size(), best,
+            board ? fmt::format("place {} of {}, wave {}", board->Place, board->Players, board->Wave)
+                  : std::string("not read")));
     }
     if (Print) Print(SummaryLine(runs));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_events.h"
 #include "app/autoplay_tournament.h"
 #include "engine/component.h"
 #include "engine/event.h"
@@ -42,6 +43,8 @@ public:
 
     int RunsWanted = 1;
     bool MetaSpending = true;
+    // Event runs after the ordinary ones, as long as an event open today can be entered.
+    int EventRunsWanted = 0;
     // Tournament runs after the ordinary ones, each ended at the wave cap; the account and the name the
     // bot signs up with when it has none.
     int TournamentRunsWanted = 0;
@@ -74,7 +77,11 @@ private:
     bool SpendBetweenRuns();
     void StartRun();
     void EndRun();
-    // The menu after the ordinary runs; true while the tournament still has something for the bot.
+    // The menu after the ordinary runs; true while the events still have something for the bot.
+    bool EventsInMenu();
+    void EndEventRun();
+    // The menu after the ordinary and event runs; true while the tournament still has something for the
+    // bot.
     bool TournamentInMenu();
     void EndTournamentRun();
     void Finish();
@@ -101,6 +108,11 @@ private:
     BigNumber lastGold;
     bool haveGold = false;
     std::vector<AutoplayRun> runs;
+    AutoplayEvents events;
+    std::vector<AutoplayEventRun> eventRuns;
+    AutoplayEventRun currentEvent;
+    bool inEventRun = false;
+    bool eventsOver = false;  // no entry left, or all wanted event runs played
     std::optional<AutoplayTournament> tournament;
     std::vector<AutoplayTournamentRun> tournamentRuns;
     bool inTournamentRun = false;

@@ -90,10 +90,9 @@ bool GameApp::Boot() {
     }
 
     // An account's session outlives the run through its refresh token, never its password.
-    platform::AuthSession::Instance().Configure(&engine_->Service<platform::HttpClient>(), &engine_->Dispatcher(),
-                                                options.backendUrl,
-                                                options.dataDir.empty() ? std::filesystem::path()
-                                                                        : options.dataDir / SESSION_FILE);
+    platform::AuthSession::Instance().Configure(
+        &engine_->Service<platform::HttpClient>(), &engine_->Dispatcher(), options.backendUrl,
+        options.dataDir.empty() ? std::filesystem::path() : options.dataDir / SESSION_FILE);
     platform::AuthSession::Instance().Restore();
 
     engine::GameObject* watch = engine_->CreateObject("QuitSignalWatch");
@@ -153,7 +152,7 @@ int GameApp::RunHeadless(double quitAfter, std::ostream& out) {
     return 0;
 }
 
-void GameApp::StartAutoplay(int runs, std::ostream& out, bool metaSpending, int tournamentRuns, int waveCap) {
+void GameApp::StartAutoplay(const AutoplayPlan& plan, std::ostream& out) {
     engine::GameObject* object = engine_->CreateObject("AutoplayBot");
     engine_->DontDestroyOnLoad(object);
     engine::Engine* engine = engine_.get();
@@ -165,10 +164,11 @@ void GameApp::StartAutoplay(int runs, std::ostream& out, bool metaSpending, int 
     const std::string password = draw() + draw();
     const std::string nickname = fmt::format("Bot{}", 1000 + entropy() % 9000);
     object->AddComponentWith<AutoplayBot>([&](AutoplayBot& bot) {
-        bot.RunsWanted = runs;
-        bot.MetaSpending = metaSpending;
-        bot.TournamentRunsWanted = tournamentRuns;
-        bot.TournamentWaveCap = waveCap;
+        bot.RunsWanted = plan.Runs;
+        bot.MetaSpending = plan.MetaSpending;
+        bot.EventRunsWanted = plan.EventRuns;
+        bot.TournamentRunsWanted = plan.TournamentRuns;
+        bot.TournamentWaveCap = plan.TournamentWaveCap;
         bot.AccountEmail = "bot-" + account + "@autoplay.example";
         bot.AccountPassword = password;
         bot.Nickname = nickname;

@@ -8,6 +8,16 @@
 
 namespace game {
 
+// What the autoplay bot plays: its ordinary runs, then entries into the events open today, then
+// tournament runs ended at a wave cap. Without meta spending it leaves the workshop and cards alone.
+struct AutoplayPlan {
+    int Runs = 1;
+    bool MetaSpending = true;
+    int EventRuns = 0;
+    int TournamentRuns = 0;
+    int TournamentWaveCap = 10;
+};
+
 // One run of the game: the engine, the player's data directory, the content, the scenes. The front end
 // (window or headless loop) drives its frames.
 class GameApp {
@@ -28,12 +38,9 @@ public:
     // Runs the virtual clock as fast as the CPU allows until `quitAfter` seconds of game time have
     // passed, writing every scene change with its game time to `out`. Returns the exit status.
     int RunHeadless(double quitAfter, std::ostream& out);
-    // Lets the autoplay bot play `runs` runs; each run's line and the summary go to `out`, and the engine
-    // is asked to quit once the bot is done. Without metaSpending it leaves the workshop and cards alone.
-    // Call after Boot and before the front end runs the frames.
-    // The bot plays `runs` runs, then `tournamentRuns` tournament runs ended at `waveCap`.
-    void StartAutoplay(int runs, std::ostream& out, bool metaSpending = true, int tournamentRuns = 0,
-                       int waveCap = 10);
+    // Lets the autoplay bot play its plan; each run's line and the summary go to `out`, and the engine
+    // is asked to quit once the bot is done. Call after Boot and before the front end runs the frames.
+    void StartAutoplay(const AutoplayPlan& plan, std::ostream& out);
     // Headless autoplay: the virtual clock runs until the bot has played its runs or `quitAfter` seconds
     // of game time have passed (below 0: no limit). Returns the exit status.
     int RunAutoplayHeadless(double quitAfter);

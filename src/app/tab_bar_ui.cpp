@@ -188,7 +188,9 @@ void TabBarUI::PlayLockedNotice(int index) {
     if (index == CARDS_TAB) noticeText_->Text = cardsGoal;
     // Offered events open with the cards tab, so their notice names the cards tab's goal.
     if (index == EVENTS_TAB) {
-        noticeText_->Text = AreEventsOffered() ? cardsGoal : IsTierLoop() ? TIER_LOOP_EVENTS_NOTICE : EVENTS_NOTICE;
+        noticeText_->Text = AreEventsOffered() ? cardsGoal
+                            : IsTierLoop()     ? TIER_LOOP_EVENTS_NOTICE
+                                               : EVENTS_NOTICE;
     }
     noticeText_->Color = NOTICE_COLOR;
     auto* rect = noticeText_->Object().GetComponent<engine::UiRect>();

@@ -149,6 +149,11 @@ int main(int argc, char** argv) {
     cli.add_option("--meta-spending", metaSpending,
                    "Whether the bot spends crowns and gems on the workshop and cards between runs (on, off)")
         ->check(CLI::IsMember({"on", "off"}));
+    int eventRuns = 0;
+    cli.add_option("--event-runs", eventRuns,
+                   "After its runs the bot enters the dungeon or boss event open today, up to N times "
+                   "(free entries and owned tickets only)")
+        ->check(CLI::NonNegativeNumber);
     int tournamentRuns = 0;
     cli.add_option("--tournament-runs", tournamentRuns,
                    "After its runs the bot signs up, joins the tournament and plays N tournament runs")
@@ -261,7 +266,14 @@ int main(int argc, char** argv) {
     game::InstallQuitSignalHandlers();
     game::GameApp app(options);
     if (!app.Boot()) return 1;
-    if (autoplay > 0) app.StartAutoplay(autoplay, std::cout, metaSpending == "on", tournamentRuns, waveCap);
+    if (autoplay > 0) {
+        app.StartAutoplay({.Runs = autoplay,
+                           .MetaSpending = metaSpending == "on",
+                           .EventRuns = eventRuns,
+                           .TournamentRuns = tournamentRuns,
+                           .TournamentWaveCap = waveCap},
+                          std::cout);
+    }
     if (windowed) {
         render::WindowedOptions window;
         window.quitAfter = quitAfter;
