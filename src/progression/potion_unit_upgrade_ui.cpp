@@ -14,7 +14,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "profile/registry_user.h"
-#include "shell/press_button_ui.h"
 
 namespace game {
 namespace {

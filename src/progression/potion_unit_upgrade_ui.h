@@ -18,8 +18,6 @@ class UiText;
 
 namespace game {
 
-class PressButtonUI;
-
 // One potion upgrade in its unit's chain. It opens when it is the first of the chain or the previous
 // one has reached UNLOCK_LEVEL; it then shows its price in potions and buys one level per press.
 // Before the first purchase it wears its not-bought look ("Unlock <Title>"), after it the bought one.
@@ -33,7 +31,6 @@ public:
     static void ResetStatics();
 
     engine::UiButton* BuyButton = nullptr;
-    game::PressButtonUI* PressButton = nullptr;
     engine::UiImage* Background = nullptr;
     // Shown once bought: the title and the level.
     engine::GameObject* BoughtLook = nullptr;

@@ -118,14 +118,14 @@ engine::Prefab PotionUpgradeElementPrefab() {
                 engine::UiText* unlockCost = engine::CreateUiLabel(
                     *content, "PotionUnlockCostText", "", 46.0f, TEXT_COLOR, {}, {270.0f, 90.0f}, true);
                 unlockCost->ShrinkToFit = true;
-                auto* press = buy->Object().AddComponentWith<PressButtonUI>([&](PressButtonUI& p) {
+                // Only for the sinking look: one press buys one level, holding buys no more.
+                buy->Object().AddComponentWith<PressButtonUI>([&](PressButtonUI& p) {
                     p.Button = buy;
                     p.Content = content->GetComponent<engine::UiRect>();
                 });
 
                 root.AddComponentWith<PotionUnitUpgradeUI>([&](PotionUnitUpgradeUI& element) {
                     element.BuyButton = buy;
-                    element.PressButton = press;
                     element.Background = background;
                     element.BoughtLook = bought;
                     element.TitleText = title;

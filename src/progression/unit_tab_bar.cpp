@@ -34,7 +34,6 @@ void UnitTabBar::SelectTab(int tab) {
         if (Pages[k]) Pages[k]->SetActive(k == tab);
         if (Faces[k]) Faces[k]->Color = k == tab ? SelectedColor : IdleColor;
     }
-    TabSelected.Raise(tab);
 }
 
 }  // namespace game

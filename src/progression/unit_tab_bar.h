@@ -39,9 +39,6 @@ public:
     engine::Color SelectedColor{1.0f, 0.78f, 0.25f, 1.0f};
     engine::Color IdleColor{0.24f, 0.30f, 0.45f, 1.0f};
 
-    // After the pages have switched.
-    engine::Event<int> TabSelected;
-
     void Awake() override;
     void OnDestroy() override;
 
