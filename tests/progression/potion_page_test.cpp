@@ -269,9 +269,14 @@ TEST_F(PotionPageTest, BuyingWithExactlyThePriceLeavesNoPotionsAndWearsTheBought
     SetPotions(4000);
     OpenPage();
     potionChanged = 0;
+    // Whoever hears of the spent potions already finds the new level in the record.
+    int levelWhenPaid = -2;
+    auto paid =
+        game::UserController::PotionChanged.Subscribe([&] { levelWhenPaid = LevelOf("WarriorPower"); });
 
     ASSERT_TRUE(Press("PotionBuyButton_WarriorPower"));
 
+    EXPECT_EQ(levelWhenPaid, 1);
     EXPECT_EQ(User().GetPotion(), BigNumber(0));
     EXPECT_EQ(LevelOf("WarriorPower"), 1);
     EXPECT_EQ(potionChanged, 1);
