@@ -1,5 +1,6 @@
 #include "progression/card_element_ui.h"
 #include "progression/card_page_ui.h"
+#include "progression/potion_unit_upgrade_ui.h"
 #include "progression/workshop_tab_bar.h"
 #include "progression/workshop_unlock_group_ui.h"
 #include "support/game_statics.h"
@@ -8,6 +9,7 @@ namespace {
 const test::StaticsReset progressionStatics(7, [] {
     game::CardPageUI::ResetStatics();
     game::CardElementUI::ResetStatics();
+    game::PotionUnitUpgradeUI::ResetStatics();
     game::WorkshopTabBar::ResetStatics();
     game::WorkshopUnlockGroupUI::ResetStatics();
 });
