@@ -84,8 +84,8 @@ struct FightLog {
     bool homeWon = false;
     std::vector<Blow> blows;
     std::vector<battle_test::Death> deaths;
-    // Home units that joined after the army was spawned.
-    int homeJoined = 0;
+    // The frames in which home units joined after the army was spawned.
+    std::vector<int> homeJoinFrames;
     // Projectiles the home side launched, and those that flew on after damaging a unit.
     int homeShots = 0;
     int flightsOnAfterHit = 0;
@@ -108,6 +108,8 @@ struct FightLog {
     double crownsBeforeLevelReward = -1.0;
     // Deaths the run record counts (revived units are not among them).
     int deadCount = 0;
+    // Home units on the field, summed over the frames of the fight.
+    long homeUnitFrames = 0;
 
     int HomeDeaths() const {
         int n = 0;
@@ -167,7 +169,7 @@ protected:
             log.deaths.push_back({dead->UnitData ? dead->UnitData->UnitId : -1, dead->IsHome, frame});
         });
         watch += game::Character::CharacterSpawned.Subscribe([&](game::Character* unit) {
-            if (armyOnField && unit->IsHome) ++log.homeJoined;
+            if (armyOnField && unit->IsHome) log.homeJoinFrames.push_back(frame);
         });
         watch += game::Character::CharacterReceivedDamage.Subscribe(
             [&](game::Character* dealt, game::Character* dealer, game::BigNumber amount) {
@@ -247,6 +249,7 @@ protected:
             }
             flying = std::move(now);
             if (battle.everyFrame) battle.everyFrame(frame + 1);
+            log.homeUnitFrames += Alive(spawner.HomeCharacters);
             if (Alive(spawner.HomeCharacters) == 0 || OnField() == nullptr || Alive(enemySide) == 0) break;
         }
         // A cleared level pays its reward (the test layout waits to be told it is cleared).
@@ -660,22 +663,48 @@ TEST_F(MetaEffectsTest, RicochetAndMultishotPutMoreArrowsIntoTheFight) {
 
 // Revival.
 
+// Each home death draws against the chance (15 % at the workshop's top level), so how many units come
+// back depends on the fight's path: the fight is held over several seeds and judged as a whole.
 TEST_F(MetaEffectsTest, ReviveChanceBringsFallenUnitsBackIntoALosingFight) {
     constexpr int IRON_GOLEM = 20;
     constexpr int AXE_WARLORD = 21;
-    const Battle battle{11,
-                        {{WARRIOR, 12}},
-                        {{IRON_GOLEM, 0.3f, 0.85f}, {IRON_GOLEM, 0.7f, 0.85f}, {AXE_WARLORD, 0.5f, 0.9f}}};
-    const auto [control, with] = ControlAndWith(Progress{{{"ReviveChance", 30}}, {}}, battle);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_FALSE(control.homeWon);
-    EXPECT_EQ(control.homeJoined, 0);
-    // The last death ends the run and is not counted.
-    EXPECT_EQ(control.deadCount, control.HomeDeaths() - 1);
-    EXPECT_GE(with.homeJoined, 2);
-    // A revived unit's death is not counted: it came straight back.
-    EXPECT_EQ(with.deadCount, with.HomeDeaths() - with.homeJoined - (with.homeWon ? 0 : 1));
-    EXPECT_GT(with.frames, control.frames) << "the revived units did not prolong the fight";
+    constexpr std::uint32_t SEEDS = 8;
+    int revived = 0;
+    int deaths = 0;
+    std::uint32_t heldLonger = 0;
+    for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        TearDown();
+        SetUp();
+        const Battle battle{
+            seed,
+            {{WARRIOR, 12}},
+            {{IRON_GOLEM, 0.3f, 0.85f}, {IRON_GOLEM, 0.7f, 0.85f}, {AXE_WARLORD, 0.5f, 0.9f}}};
+        const auto [control, with] = ControlAndWith(Progress{{{"ReviveChance", 30}}, {}}, battle);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(control.homeWon);
+        EXPECT_TRUE(control.homeJoinFrames.empty());
+        // The last death ends the run and is not counted.
+        EXPECT_EQ(control.deadCount, control.HomeDeaths() - 1);
+
+        const int joined = static_cast<int>(with.homeJoinFrames.size());
+        // A revived unit's death is not counted: it came straight back, in the frame it fell.
+        EXPECT_EQ(with.deadCount, with.HomeDeaths() - joined - (with.homeWon ? 0 : 1));
+        for (const int frame : with.homeJoinFrames) {
+            EXPECT_TRUE(
+                std::any_of(with.deaths.begin(), with.deaths.end(),
+                            [&](const battle_test::Death& d) { return d.isHome && d.frame == frame; }))
+                << "a unit joined in frame " << frame << ", when no home unit fell";
+        }
+        revived += joined;
+        deaths += with.HomeDeaths();
+        heldLonger += with.homeUnitFrames > control.homeUnitFrames ? 1 : 0;
+    }
+    // About 19 of some 125 deaths come back; the band leaves at least three standard deviations either side.
+    EXPECT_GE(revived, deaths * 5 / 100) << revived << " of " << deaths << " deaths came back";
+    EXPECT_LE(revived, deaths * 30 / 100) << revived << " of " << deaths << " deaths came back";
+    // The units that came back kept the army on the field longer, in all but the odd fight.
+    EXPECT_GT(heldLonger, SEEDS / 2) << "the revived units did not prolong the fights";
 }
 
 // Gold and crowns.

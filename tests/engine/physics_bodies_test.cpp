@@ -2,6 +2,8 @@
 // in, body type switches, the transform following the body and the other way round, and replay.
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <vector>
 
@@ -109,6 +111,52 @@ TEST_F(PhysicsBodies, MassIsTheBodysOwnUnlessTakenFromDensity) {
     world.Step(DT);  // field changes apply before the step
     EXPECT_NEAR(fixed->ActualMass(), 3.0f, 1e-5f);
     EXPECT_NEAR(dense->ActualMass(), 2.0f * 3.14159265f * 0.25f, 1e-4f);
+}
+
+TEST_F(PhysicsBodies, ABulletIsContinuousOnlyOnStepsThatCarryItFurtherThanItsRadius) {
+    const auto isNativeBullet = [&](const Rigidbody2D* rb) {
+        for (b2Body* b = world.Native().GetBodyList(); b; b = b->GetNext())
+            if (b->GetUserData().pointer == reinterpret_cast<uintptr_t>(rb)) return b->IsBullet();
+        ADD_FAILURE() << "no body";
+        return false;
+    };
+    // A step of 0.02 s against a radius of 0.2 m: the line is at 10 m/s.
+    struct Case {
+        bool bullet;
+        float speed;
+        bool continuous;
+    } cases[] = {{true, 3.0f, false},
+                 {true, 9.5f, false},
+                 {true, 10.5f, true},
+                 {true, 18.0f, true},
+                 {false, 18.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Rigidbody2D* rb = Ball({0, 0}, 0.2f);
+        rb->Bullet = c.bullet;
+        rb->SetVelocity({0.0f, c.speed});
+        world.Step(DT);
+        EXPECT_EQ(isNativeBullet(rb), c.continuous);
+        // Slowed down, it is a plain body again.
+        rb->SetVelocity({0.0f, 1.0f});
+        world.Step(DT);
+        EXPECT_FALSE(isNativeBullet(rb));
+        engine.Destroy(&rb->Object());
+        engine.Step();
+    }
+}
+
+TEST_F(PhysicsBodies, FastBulletsMeetingHeadOnBounceInsteadOfPassingThrough) {
+    // 0.6 m a step each against radii of 0.1: without continuous collision they would cross unseen.
+    Rigidbody2D* left = Ball({-2.0f, 0.0f}, 0.1f, PhysicsLayer::HOME_UNITS);
+    Rigidbody2D* right = Ball({2.0f, 0.0f}, 0.1f, PhysicsLayer::AWAY_UNITS);
+    for (Rigidbody2D* rb : {left, right}) rb->Bullet = true;
+    left->SetVelocity({30.0f, 0.0f});
+    right->SetVelocity({-30.0f, 0.0f});
+    Steps(10);
+    EXPECT_LT(left->Object().Position().x, right->Object().Position().x);
+    EXPECT_LT(left->Velocity().x, 0.0f);
+    EXPECT_GT(right->Velocity().x, 0.0f);
 }
 
 TEST_F(PhysicsBodies, FastBulletsBounceOffTheWallsAndStayInside) {

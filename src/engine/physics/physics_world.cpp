@@ -31,6 +31,31 @@ Vec2 FromB2(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
+// Whether a step of dt at the body's speed goes further than its thinnest solid shape's radius (half the
+// smaller side of a box): from there a discrete step can carry it through a body it meets head-on.
+bool OutrunsItsRadius(const b2Body& body, float dt) {
+    float radius = -1.0f;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        const b2Shape& shape = *f->GetShape();
+        float r = 0.0f;
+        if (shape.GetType() == b2Shape::e_circle) {
+            r = shape.m_radius;
+        } else if (shape.GetType() == b2Shape::e_polygon) {
+            b2Transform local;
+            local.SetIdentity();
+            b2AABB box;
+            shape.ComputeAABB(&box, local, 0);
+            const b2Vec2 half = box.GetExtents();
+            r = std::min(half.x, half.y);
+        }
+        radius = radius < 0.0f ? r : std::min(radius, r);
+    }
+    if (radius < 0.0f) return false;  // no solid shape, nothing to pass through
+    const b2Vec2 step = dt * body.GetLinearVelocity();
+    return step.LengthSquared() > radius * radius;
+}
+
 b2BodyType ToB2(BodyType type) {
     switch (type) {
         case BodyType::Dynamic:
@@ -460,7 +485,6 @@ void PhysicsWorld::SyncBodies(float dt, bool applyMoves) {
         if (rb->AngularDamping != rb->angularDamping_) {
             body->SetAngularDamping(rb->angularDamping_ = rb->AngularDamping);
         }
-        if (rb->Bullet != rb->bullet_) body->SetBullet(rb->bullet_ = rb->Bullet);
         if (rb->FixedRotation != rb->fixedRotation_) {
             body->SetFixedRotation(rb->fixedRotation_ = rb->FixedRotation);
             rb->massDirty_ = true;
@@ -501,6 +525,12 @@ void PhysicsWorld::SyncBodies(float dt, bool applyMoves) {
                     rb->hasRotateTarget_ ? rb->rotateTarget_ * RADIANS_PER_DEGREE : body->GetAngle());
             }
             rb->hasMoveTarget_ = rb->hasRotateTarget_ = false;
+        }
+        // Box2D's continuous collision against moving bodies costs a time-of-impact pass per contact: a
+        // body asking for it gets it on the steps that could carry it further than its own radius.
+        if (dt > 0.0f) {
+            const bool bullet = rb->Bullet && OutrunsItsRadius(*body, dt);
+            if (bullet != rb->bullet_) body->SetBullet(rb->bullet_ = bullet);
         }
         rb->stepX_ = body->GetPosition().x;
         rb->stepY_ = body->GetPosition().y;

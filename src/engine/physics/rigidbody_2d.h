@@ -26,7 +26,9 @@ public:
     float LinearDamping = 0.0f;
     float AngularDamping = 0.05f;
     bool FixedRotation = false;
-    bool Bullet = false;  // continuous collision against other moving bodies too, not only static ones
+    // Continuous collision against other moving bodies too, not only static ones: on the steps in which
+    // the body would move further than its radius, the only ones in which it could pass through another.
+    bool Bullet = false;
 
     BodyType GetBodyType() const { return type_; }
     // Keeps the position. Going kinematic stops the body: set a velocity afterwards to keep it moving.
