@@ -9,6 +9,7 @@
 #include "online/events_page_builder.h"
 #include "online/events_page_ui.h"
 #include "online/events_tab_bar.h"
+#include "progression/potions_page_ui.h"
 
 namespace {
 
@@ -195,6 +196,10 @@ TEST_F(EventPageTest, ACardOpensTheJoinPopupOfItsEvent) {
 TEST_F(EventPageTest, TheTabBarShowsOnePageAtATimeAndStartsOnTheEvents) {
     Build();
     game::EventsTabBar& bar = *page->TabBar;
+    ASSERT_NE(page->PotionsPage, nullptr);
+    const engine::GameObject* potions = &page->PotionsPage->Object();
+    while (potions && potions != bar.Pages[1]) potions = potions->Parent();
+    EXPECT_NE(potions, nullptr) << "the potion page lies on the second tab";
     const auto expectSelected = [&](int selected) {
         for (int k = 0; k < game::EVENT_PAGE_TAB_COUNT; ++k) {
             SCOPED_TRACE(k);
