@@ -19,6 +19,7 @@
 #include "online/cloud_save_found_popup.h"
 #include "online/cloud_save_popup.h"
 #include "online/cloud_save_warning_popup.h"
+#include "online/event_join_popup.h"
 #include "online/functions_controller.h"
 #include "online/network_controller.h"
 #include "online/nickname_popup.h"
@@ -104,6 +105,7 @@ engine::GameObject* CreateBattleRegistry(engine::Engine& engine) {
     popups.TournamentJoinPopup = TournamentJoinPopup::Template();
     popups.TournamentPopup = TournamentPopup::Template();
     popups.TournamentClaimPopup = TournamentClaimPopup::Template();
+    popups.EventJoinPopup = EventJoinPopup::Template();
     registry->PopupController = &popups;
 
     // The online clients talk to the backend the launch names; without one every request fails at once.

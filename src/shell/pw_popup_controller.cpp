@@ -71,4 +71,14 @@ void PWPopupController::ShowBadgePopup(std::function<void()> onComplete) {
     Open(BadgePopup, std::move(onComplete));
 }
 
+void PWPopupController::ShowEventJoinPopup(EventTypeEnum type, std::function<void()> onComplete) {
+    Open(EventJoinPopup, std::move(onComplete), [type](engine::GameObject& object) {
+        if (auto* popup = object.GetComponent<EventJoinTarget>()) {
+            popup->EventType = type;
+        } else {
+            engine::Log::Error("The event join popup template makes no EventJoinPopup; EventType not set");
+        }
+    });
+}
+
 }  // namespace game

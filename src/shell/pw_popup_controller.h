@@ -1,11 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/game_object.h"
 #include "shell/popup_controller.h"
 
 namespace game {
+
+// Declared with the catalogue (economy/catalogue_types.h), above the shell; openers only pass it on.
+enum class EventTypeEnum : std::int32_t;
+
+// What the event join popup is told before it opens: which event. The opener writes it without knowing
+// the popup's class.
+class EventJoinTarget {
+public:
+    virtual ~EventJoinTarget() = default;
+    EventTypeEnum EventType{};
+};
 
 // The game's popup opener: one template per popup kind and one opening operation per kind. Every
 // operation closes the active popup first; onComplete runs when the new popup closes.
@@ -57,8 +69,9 @@ public:
     void ShowBattlePassBuyPopup(std::function<void()> onComplete = {});
     void ShowCrownMultiplierPopup(std::function<void()> onComplete = {});
     void ShowBadgePopup(std::function<void()> onComplete = {});
-    // The openers that write a value (card, workshop data, unit, event, join flag, sync answer, bundle)
-    // arrive with their popups.
+    void ShowEventJoinPopup(EventTypeEnum type, std::function<void()> onComplete = {});
+    // The openers that write a value (card, workshop data, unit, join flag, sync answer, bundle) arrive
+    // with their popups.
 };
 
 }  // namespace game
