@@ -22,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
+#include "online/events_page_builder.h"
 #include "online/tournament_menu_button_ui.h"
 #include "progression/card_page_builder.h"
 #include "progression/workshop_page_builder.h"
@@ -224,6 +225,7 @@ void BuildMenuScene(engine::Engine& engine) {
     MainPageUI* mainPage = BuildBattlePage(*pageObjects[TabBarUI::BATTLE_TAB]);
     CardPageUI* cardPage = BuildCardPage(*pageObjects[TabBarUI::CARDS_TAB]);
     WorkshopPageUI* workshopPage = BuildWorkshopPage(*pageObjects[TabBarUI::WORKSHOP_TAB]);
+    EventsPageUI* eventsPage = BuildEventsPage(*pageObjects[TabBarUI::EVENTS_TAB]);
     MenuTopBar* topBar = BuildTopBar(*canvas);
     TabBarUI* tabBar = BuildTabBar(*canvas, pages, storeContent);
 
@@ -236,6 +238,7 @@ void BuildMenuScene(engine::Engine& engine) {
         m.MainPage = mainPage;
         m.WorkshopPage = workshopPage;
         m.CardPage = cardPage;
+        m.EventsPage = eventsPage;
     });
 }
 

@@ -6,6 +6,7 @@ namespace game {
 
 class CardPageUI;
 class EconomyController;
+class EventsPageUI;
 class UserController;
 class PWPopupController;
 class MainPageUI;
@@ -31,6 +32,7 @@ public:
     MainPageUI* MainPage = nullptr;
     WorkshopPageUI* WorkshopPage = nullptr;
     CardPageUI* CardPage = nullptr;
+    EventsPageUI* EventsPage = nullptr;
 
     void Awake() override;
     void Start() override;

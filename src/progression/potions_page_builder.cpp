@@ -198,9 +198,9 @@ PotionsPageUI* BuildPotionsPage(engine::GameObject& page) {
     }
 
     auto* tabBar = strip->AddComponentWith<UnitTabBar>([&](UnitTabBar& bar) {
-        bar.Buttons = buttons;
-        bar.Faces = faces;
-        bar.Pages = pages;
+        bar.Buttons.assign(buttons.begin(), buttons.end());
+        bar.Faces.assign(faces.begin(), faces.end());
+        bar.Pages.assign(pages.begin(), pages.end());
         bar.IdleColor = TAB_IDLE_COLOR;
         bar.SelectedColor = TAB_SELECTED_COLOR;
     });

@@ -41,7 +41,7 @@ std::vector<const PotionUnitUpgradeData*> PotionsPageUI::Chain(const GameResourc
 // other menu pages and not needed.
 void PotionsPageUI::Init(EconomyController* /*economy*/) {
     for (int tab = 0; tab < UNIT_TAB_COUNT; ++tab) CreateUnitUpgrades(tab);
-    if (TabBar) TabBar->SelectTab(0);
+    if (TabBar) TabBar->OnTabBarSelected(0);
 }
 
 void PotionsPageUI::ClearTab(int tab) {
@@ -121,7 +121,7 @@ std::vector<PotionUnitUpgradeUI*> PotionsPageUI::Elements(int tab) const {
 }
 
 int PotionsPageUI::SelectedTab() const {
-    return TabBar ? TabBar->Selected() : 0;
+    return TabBar ? TabBar->SelectedIndex() : 0;
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@
 #include "battle/roster/army_page_builder.h"
 #include "battle/roster/army_page_ui.h"
 #include "battle/roster/unit_popup.h"
-#include "battle/roster/unit_tab_bar.h"
+#include "progression/unit_tab_bar.h"
 #include "battle/roster/unit_ui.h"
 #include "battle/roster/unlock_unit_popup.h"
 #include "battle/roster/upgrade_button_ui.h"

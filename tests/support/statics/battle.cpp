@@ -5,7 +5,6 @@
 #include "battle/level.h"
 #include "battle/level_controller.h"
 #include "battle/level_layouts.h"
-#include "battle/roster/unit_tab_bar.h"
 #include "battle/roster/unlock_unit_popup.h"
 #include "battle/roster/upgrade_button_ui.h"
 #include "battle/spawn_controller.h"
@@ -26,7 +25,6 @@ const test::StaticsReset battleStatics(11, [] {
     game::TierPopup::ResetStatics();
     game::UpgradeButtonUI::ResetStatics();
     game::UnlockUnitPopup::ResetStatics();
-    game::UnitTabBar::ResetStatics();
     game::GameContent::Reset();
 });
 }  // namespace
