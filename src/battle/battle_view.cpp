@@ -25,6 +25,7 @@
 #include "units/unit_helpers.h"
 #include "units/unit_template_defs.h"
 #include "units/weapon_spinner.h"
+#include "units/wizard_character.h"
 
 namespace game {
 namespace {
@@ -54,11 +55,15 @@ engine::Color TemplateMarkColor(const Character& unit) {
     return def != nullptr ? def->MarkColor : MarkColor(unit);
 }
 
-// A home archer's or minigun's time-bomb charge, ready for its next shot.
+// A home archer's or minigun's time-bomb charge, ready for its next shot. The wizard and the healer load
+// the archer's charge too but never fire it, so it would burn on them for ever.
 bool HoldsTimeBomb(const Character& unit) {
     if (!unit.IsHome) return false;
-    if (const auto* archer = engine::CachedCast<const RangeCharacter>(&unit))
-        return archer->IsTimeBombActivated;
+    if (const auto* archer = engine::CachedCast<const RangeCharacter>(&unit)) {
+        const bool firesIt = engine::CachedCast<const WizardCharacter>(&unit) == nullptr &&
+                             engine::CachedCast<const HealerCharacter>(&unit) == nullptr;
+        return firesIt && archer->IsTimeBombActivated;
+    }
     if (const auto* minigun = engine::CachedCast<const MinigunCharacter>(&unit))
         return minigun->IsTimeBombActivated;
     return false;

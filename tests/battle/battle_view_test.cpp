@@ -24,6 +24,7 @@ using engine::WorldPolygon;
 
 constexpr int WARRIOR = 0;
 constexpr int ARCHER = 1;
+constexpr int WIZARD = 3;
 constexpr int HEALER = 4;
 constexpr int GRUNT = 6;
 constexpr int BRICK_WALL = 51;
@@ -190,6 +191,7 @@ TEST_F(BattleViewTest, EachAbilityShowsItsMarkWhileItsStateIsOn) {
              // Nothing may strike the warrior while its shield charges.
              grunt->TakeDamage(nullptr, grunt->Health);
              SpawnHome<game::MeleeCharacter>(WARRIOR);
+             // The shield's interval at level 10.
              engine->Advance(10.5 - 0.5 * 10 + 0.1);
              warriors.clear();
              for (const auto& unit : Game().SpawnController->HomeCharacters) {
@@ -237,6 +239,8 @@ TEST_F(BattleViewTest, EachAbilityShowsItsMarkWhileItsStateIsOn) {
          [&] {
              archer = SpawnHome<game::RangeCharacter>(ARCHER);
              archer->IsTimeBombActivated = true;
+             // A wizard loads the archer's charge as well, but never fires it: no fuse.
+             SpawnHome<game::RangeCharacter>(WIZARD)->IsTimeBombActivated = true;
              engine->Step();
              return 1;
          },
@@ -272,7 +276,7 @@ TEST_F(BattleViewTest, EachAbilityShowsItsMarkWhileItsStateIsOn) {
          },
          [&] { engine->Advance(BattleView::SPLASH_SECONDS + 0.05); }},
         {"team heal wave",
-         {{"HealerTeamHeal", 10}},
+         {},
          [&] { return CirclesOfHue(BattleView::TEAM_HEAL_COLOR, true); },
          [&] {
              auto* healer = SpawnHome<game::HealerCharacter>(HEALER);

@@ -100,6 +100,8 @@ struct FightLog {
     int poisonedFrames = 0;
     int poisonShortfalls = 0;
     std::set<std::int64_t> poisoned;
+    // Every poison rate (fraction of health per second) a poisoned enemy carried.
+    std::set<double> poisonRates;
     bool homePoisoned = false;
     // Home projectiles seen flying with a time bomb.
     int timeBombsInFlight = 0;
@@ -212,6 +214,7 @@ protected:
                     if (unit == nullptr) continue;
                     if (unit->IsPoisoned()) {
                         log.poisoned.insert(unit->CharacterId);
+                        log.poisonRates.insert(unit->PoisonPercentage());
                         log.homePoisoned |= unit->IsHome;
                     }
                     const auto* mobile = dynamic_cast<const game::MovableCharacter*>(unit);
@@ -381,6 +384,7 @@ TEST_F(PotionAbilitiesTest, TheWarriorShieldSoftensOneHitPerInterval) {
     const std::vector<Blow> shielded = softened(with);
     ASSERT_FALSE(shielded.empty()) << "no hit met a raised shield";
     EXPECT_GE(with.firstShieldFrame, EarliestCharge(interval)) << "raised before its interval";
+    EXPECT_LE(with.firstShieldFrame, static_cast<int>(interval * FPS) + 2) << "raised late";
     // Each warrior's shield comes back only a full interval after it took a hit.
     std::map<std::int64_t, int> lastShielded;
     for (const Blow& b : shielded) {
@@ -444,12 +448,17 @@ TEST_F(PotionAbilitiesTest, PoisonKeepsTakingHealthFromEveryEnemyItReached) {
     EXPECT_TRUE(control.poisoned.empty());
     EXPECT_GE(with.poisoned.size(), 2u);
     EXPECT_FALSE(with.homePoisoned);
-    // Health × 6 % per second, every frame: over a second at least.
+    // Every orb's poison adds the potion's rate, a percent of health per second.
+    const double rate = PotionValue("WizardPoisonPower", 10) / 100.0;
+    for (const double seen : with.poisonRates) {
+        const double orbs = seen / rate;
+        EXPECT_NEAR(orbs, std::round(orbs), 1e-6);
+        EXPECT_GE(orbs, 1.0 - 1e-6);
+    }
+    // Taken every frame, over a second at least.
     EXPECT_GE(with.poisonedFrames, FPS);
     EXPECT_EQ(with.poisonShortfalls, 0) << "a poisoned enemy kept its health for a frame";
     // The poison is credited to the wizard, in drops far smaller than its blows.
-    const double power = PotionValue("WizardPoisonPower", 10);
-    EXPECT_NEAR(power, 6.0, 1e-9);
     const int drops = static_cast<int>(std::count_if(with.blows.begin(), with.blows.end(), [](const Blow& b) {
         return b.byHome && b.dealerKind == WIZARD && !b.fatal && b.amount < b.dealerPower * 0.1;
     }));
@@ -502,7 +511,10 @@ TEST_F(PotionAbilitiesTest, TheTeamHealHealsTheWholeArmyAtOnce) {
     EXPECT_EQ(first.bigGains, first.wounded) << "some wounded unit was left out";
     // The army spawned here and the one the run starts with.
     EXPECT_GE(first.wounded, 5);
-    EXPECT_GE(first.frame, EarliestCharge(PotionValue("HealerTeamHeal", 10)));
+    // Charged after its interval and given on the heal state's next tick.
+    const double interval = PotionValue("HealerTeamHeal", 10);
+    EXPECT_GE(first.frame, EarliestCharge(interval));
+    EXPECT_LE(first.frame, static_cast<int>((interval + game::StateController::TICK_TIME) * FPS) + 2);
 }
 
 }  // namespace
