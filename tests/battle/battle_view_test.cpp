@@ -265,12 +265,15 @@ TEST_F(BattleViewTest, EachAbilityShowsItsMarkWhileItsStateIsOn) {
              engine->Step();
          }},
         {"splash ring",
-         {},
+         {{"WarriorSplashDamage", 10}},
          [&] { return CirclesOfHue(BattleView::SPLASH_COLOR, true); },
          [&] {
              auto* warrior = SpawnHome<game::MeleeCharacter>(WARRIOR);
              engine->Step();
-             ++warrior->SplashCount;
+             // A blow beside the enemy splashes onto it.
+             warrior->Object().SetPosition(grunt->Object().Position() + engine::Vec2{0.5f, 0.0f});
+             EXPECT_TRUE(warrior->IsSplashDamageEnabled);
+             warrior->Strike(grunt);
              engine->Step();
              return 1;
          },
