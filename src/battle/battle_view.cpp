@@ -191,10 +191,11 @@ void BattleView::DrawUnit(engine::WorldDrawList& list, const Tracked& tracked) c
     }
     if (HoldsTimeBomb(unit)) {
         // A short fuse off the top of the ball with its spark lit.
-        const engine::Vec2 top{at.x, at.y + radius};
-        const engine::Vec2 spark{at.x + radius * 0.35f, at.y + radius * 1.45f};
-        list.AddLine(top, spark, radius * 0.12f, OUTLINE_COLOR);
-        list.AddCircle(spark, radius * 0.22f, FUSE_COLOR);
+        const engine::Vec2 top{at.x + radius * 0.5f, at.y + radius * 0.85f};
+        const engine::Vec2 spark{at.x + radius * 0.95f, at.y + radius * 1.5f};
+        list.AddLine(top, spark, radius * 0.14f, OUTLINE_COLOR);
+        list.AddCircle(spark, radius * 0.42f, OUTLINE_COLOR);
+        list.AddCircle(spark, radius * 0.3f, FUSE_COLOR);
     }
 }
 
