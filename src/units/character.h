@@ -128,6 +128,8 @@ public:
     // A healer has claimed this unit.
     bool IsHealing = false;
     bool IsDungeonEnemy = false;
+    // Splashes of this unit's blows that reached an enemy; the battle view shows each as it happens.
+    int SplashCount = 0;
 
     void Awake() override;
     void OnDestroy() override;

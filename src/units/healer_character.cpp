@@ -69,6 +69,7 @@ void HealerCharacter::TeamHeal() {
         }
     }
     IsTeamHealActivated = false;
+    ++TeamHealCount;
 }
 
 }  // namespace game

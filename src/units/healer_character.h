@@ -22,6 +22,8 @@ public:
     bool IsTeamHealActivated = false;
     // Fraction of each unit's maximum health a team heal restores.
     double TeamHealPower = 0.0;
+    // Team heals given; the battle view shows each as it happens.
+    int TeamHealCount = 0;
 
     void InitializeCharacter(bool isHome, bool fromPool) override;
     void Update() override;

@@ -20,6 +20,7 @@ void SplashAround(Character& dealer, float radius, double percentage) {
     const std::vector<Character*> struck = Util::GetClosestCharactersInRadius(
         dealer.Object().Position(), dealer.SpawnController->GetOppositeCharacters(dealer.IsHome), radius);
     for (Character* unit : struck) dealer.DealSplashDamage(unit, percentage);
+    if (!struck.empty()) ++dealer.SplashCount;
 }
 
 void MeleeCharacter::InitializeCharacter(bool isHome, bool fromPool) {

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "battle/content_battle_fixture.h"
 #include "engine/world_draw_list.h"
+#include "units/healer_character.h"
+#include "units/melee_character.h"
 #include "units/movable_character.h"
+#include "units/projectile.h"
+#include "units/range_character.h"
 
 namespace {
 
@@ -15,6 +23,9 @@ using engine::WorldDrawList;
 using engine::WorldPolygon;
 
 constexpr int WARRIOR = 0;
+constexpr int ARCHER = 1;
+constexpr int WIZARD = 3;
+constexpr int HEALER = 4;
 constexpr int GRUNT = 6;
 constexpr int BRICK_WALL = 51;
 
@@ -47,6 +58,24 @@ protected:
             if (circle && circle->Outline > 0.0f) ++count;
         }
         return count;
+    }
+    // Circles of the colour's hue whatever their fade, rings or discs.
+    int CirclesOfHue(engine::Color colour, bool rings) {
+        int count = 0;
+        for (const auto& item : List().Primitives()) {
+            const auto* circle = std::get_if<WorldCircle>(&item);
+            if (circle == nullptr || (circle->Outline > 0.0f) != rings) continue;
+            const engine::Color c = circle->Color;
+            if (c.r == colour.r && c.g == colour.g && c.b == colour.b) ++count;
+        }
+        return count;
+    }
+
+    // A new home unit of the kind, the last one spawned.
+    template <class Unit>
+    Unit* SpawnHome(int unitId) {
+        Game().SpawnController->SpawnCharacter(true, unitId, 1);
+        return dynamic_cast<Unit*>(Game().SpawnController->HomeCharacters.back().Get());
     }
 
     game::BattleView* view = nullptr;
@@ -131,6 +160,153 @@ TEST_F(BattleViewTest, AHealShowsAGlowOnTheHealedUnitForAMoment) {
     EXPECT_EQ(Rings(), before + 1);
     engine->Advance(game::BattleView::HEAL_GLOW_SECONDS + 0.05);
     EXPECT_EQ(Rings(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Each potion ability's mark shows while its state is on, and only then.
+struct CueCase {
+    const char* name;
+    std::map<std::string, int> potions;
+    // How many of the cue's circles the picture holds.
+    std::function<int()> cue;
+    // Turns the state on and says how many marks should show; then off again.
+    std::function<int()> on;
+    std::function<void()> off;
+};
+
+TEST_F(BattleViewTest, EachAbilityShowsItsMarkWhileItsStateIsOn) {
+    using game::BattleView;
+    game::Character* grunt = nullptr;
+    game::RangeCharacter* archer = nullptr;
+    game::Projectile* shot = nullptr;
+    std::vector<game::MeleeCharacter*> warriors;
+    const std::vector<CueCase> cases = {
+        {"shield ring",
+         {{"WarriorShield", 10}},
+         [&] { return CirclesOfHue(BattleView::SHIELD_COLOR, true); },
+         [&] {
+             // Nothing may strike the warrior while its shield charges.
+             grunt->TakeDamage(nullptr, grunt->Health);
+             SpawnHome<game::MeleeCharacter>(WARRIOR);
+             // The shield's interval at level 10.
+             engine->Advance(10.5 - 0.5 * 10 + 0.1);
+             warriors.clear();
+             for (const auto& unit : Game().SpawnController->HomeCharacters) {
+                 if (auto* warrior = dynamic_cast<game::MeleeCharacter*>(unit.Get()))
+                     warriors.push_back(warrior);
+             }
+             int up = 0;
+             for (const game::MeleeCharacter* warrior : warriors) up += warrior->IsShieldActive();
+             EXPECT_GT(up, 0);
+             return up;
+         },
+         [&] {
+             // A hit takes the shield down until its interval has passed again.
+             for (game::MeleeCharacter* warrior : warriors) warrior->TakeDamage(nullptr, game::BigNumber(1));
+             engine->Step();
+         }},
+        {"stun ring",
+         {},
+         [&] { return CirclesOfHue(BattleView::STUN_COLOR, true); },
+         [&] {
+             dynamic_cast<game::MovableCharacter*>(grunt)->Stun(0.5);
+             engine->Step();
+             return 1;
+         },
+         [&] { engine->Advance(0.6); }},
+        {"poison tint",
+         {},
+         [&] {
+             return CirclesOf(game::Character::POISON_COLOR, grunt->UnitData->Radius) +
+                    CirclesOfHue(BattleView::POISON_EDGE_COLOR, false);
+         },
+         [&] {
+             grunt->Poison(nullptr, 0.01);
+             engine->Step();
+             return 2;
+         },
+         // Poison lasts for the rest of a life: the unit's next life is clean.
+         [&] {
+             grunt->InitializeCharacter(false, false);
+             engine->Step();
+         }},
+        {"fuse on a unit holding a time bomb",
+         {},
+         [&] { return CirclesOfHue(BattleView::FUSE_COLOR, false); },
+         [&] {
+             archer = SpawnHome<game::RangeCharacter>(ARCHER);
+             archer->IsTimeBombActivated = true;
+             // A wizard loads the archer's charge as well, but never fires it: no fuse.
+             SpawnHome<game::RangeCharacter>(WIZARD)->IsTimeBombActivated = true;
+             engine->Step();
+             return 1;
+         },
+         [&] {
+             archer->IsTimeBombActivated = false;
+             engine->Step();
+         }},
+        {"fuse on a time bomb in flight",
+         {},
+         [&] { return CirclesOfHue(BattleView::FUSE_COLOR, true); },
+         [&] {
+             archer = SpawnHome<game::RangeCharacter>(ARCHER);
+             shot = archer->SpawnProjectile(true);
+             EXPECT_NE(shot, nullptr);
+             shot->IsAreaDamage = true;
+             shot->Shoot(archer, archer->Muzzle(), engine::Vec2{0.0f, -1.0f}, archer->AttackPower);
+             engine->Step();
+             return 1;
+         },
+         [&] {
+             shot->IsAreaDamage = false;
+             engine->Step();
+         }},
+        {"splash ring",
+         {{"WarriorSplashDamage", 10}},
+         [&] { return CirclesOfHue(BattleView::SPLASH_COLOR, true); },
+         [&] {
+             auto* warrior = SpawnHome<game::MeleeCharacter>(WARRIOR);
+             engine->Step();
+             // A blow beside the enemy splashes onto it.
+             warrior->Object().SetPosition(grunt->Object().Position() + engine::Vec2{0.5f, 0.0f});
+             EXPECT_TRUE(warrior->IsSplashDamageEnabled);
+             warrior->Strike(grunt);
+             engine->Step();
+             return 1;
+         },
+         [&] { engine->Advance(BattleView::SPLASH_SECONDS + 0.05); }},
+        {"team heal wave",
+         {},
+         [&] { return CirclesOfHue(BattleView::TEAM_HEAL_COLOR, true); },
+         [&] {
+             auto* healer = SpawnHome<game::HealerCharacter>(HEALER);
+             engine->Step();
+             healer->IsTeamHealActivated = true;
+             healer->TeamHeal();
+             engine->Step();
+             return 1;
+         },
+         [&] { engine->Advance(BattleView::TEAM_HEAL_SECONDS + 0.05); }},
+    };
+    for (const CueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        User().SetPotionUpgradeLevelsDictionary(
+            game::StringIntDictionary(c.potions.begin(), c.potions.end()));
+        StartViewedRun();
+        ASSERT_FALSE(HasFatalFailure());
+        grunt = PlaceEnemy(GRUNT, ArenaPoint(0.5f, 0.85f));
+        engine->Step();
+        EXPECT_EQ(c.cue(), 0) << "shown before its state is on";
+        const int expected = c.on();
+        EXPECT_EQ(c.cue(), expected);
+        c.off();
+        EXPECT_EQ(c.cue(), 0) << "still shown once its state is off";
+    }
 }
 
 }  // namespace
