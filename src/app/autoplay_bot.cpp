@@ -396,6 +396,18 @@ void AutoplayBot::EndTournamentRun() {
 
 void AutoplayBot::Finish() {
     finished = true;
+    if (Print && !eventRuns.empty()) {
+        int levels = 0;
+        BigNumber potions;
+        int gems = 0;
+        for (const AutoplayEventRun& run : eventRuns) {
+            levels += run.LevelsCleared;
+            potions = potions + run.Potions;
+            gems += run.Gems;
+        }
+        Print(fmt::format("events: {} runs, levels cleared {}, potions {}, gems {}", eventRuns.size(), levels,
+                          Methods::Notate(potions, 2), gems));
+    }
     if (Print && !tournamentRuns.empty()) {
         int best = 0;
         for (const AutoplayTournamentRun& run : tournamentRuns) best = std::max(best, run.BestWave);
