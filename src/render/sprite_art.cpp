@@ -94,6 +94,31 @@ void Card(const Painter& p) {
     p.Circle(0.0f, 0.0f, 0.12f, palette::GOLD);
 }
 
+// The boss event's picture: a bone-white skull with dark eyes.
+void Skull(const Painter& p) {
+    constexpr engine::Color BONE{0.93f, 0.90f, 0.82f, 1.0f};
+    constexpr engine::Color HOLLOW{0.10f, 0.08f, 0.12f, 1.0f};
+    p.Circle(0.0f, 0.06f, 0.34f, BONE);
+    p.Poly({{-0.2f, -0.12f}, {0.2f, -0.12f}, {0.18f, -0.38f}, {-0.18f, -0.38f}}, BONE);
+    p.Circle(-0.13f, 0.04f, 0.09f, HOLLOW);
+    p.Circle(0.13f, 0.04f, 0.09f, HOLLOW);
+    p.Poly({{0.0f, -0.06f}, {0.05f, -0.16f}, {-0.05f, -0.16f}}, HOLLOW);
+    for (const float x : {-0.1f, 0.0f, 0.1f})
+        p.Poly({{x - 0.015f, -0.26f}, {x + 0.015f, -0.26f}, {x + 0.015f, -0.38f}, {x - 0.015f, -0.38f}},
+               HOLLOW);
+}
+
+// The dungeon event's picture: an arched stone gate with its dark way in.
+void Gate(const Painter& p) {
+    constexpr engine::Color STONE{0.55f, 0.57f, 0.64f, 1.0f};
+    constexpr engine::Color DARK{0.08f, 0.07f, 0.12f, 1.0f};
+    p.Circle(0.0f, 0.08f, 0.36f, STONE);
+    p.Poly({{-0.36f, 0.08f}, {0.36f, 0.08f}, {0.36f, -0.42f}, {-0.36f, -0.42f}}, STONE);
+    p.Circle(0.0f, 0.04f, 0.2f, DARK);
+    p.Poly({{-0.2f, 0.04f}, {0.2f, 0.04f}, {0.2f, -0.42f}, {-0.2f, -0.42f}}, DARK);
+    p.Circle(0.12f, -0.18f, 0.03f, palette::GOLD);
+}
+
 std::string Lowered(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -110,9 +135,9 @@ std::optional<Glyph> GlyphForSprite(std::string_view spriteName) {
         Glyph glyph;
     };
     static constexpr Match MATCHES[] = {
-        {"gem", Glyph::Gem},   {"coin", Glyph::Coin},   {"gold", Glyph::Coin},
-        {"cash", Glyph::Coin}, {"crown", Glyph::Crown}, {"potion", Glyph::Potion},
-        {"star", Glyph::Star}, {"event", Glyph::Star},  {"card", Glyph::Card},
+        {"gem", Glyph::Gem},      {"coin", Glyph::Coin},     {"gold", Glyph::Coin}, {"cash", Glyph::Coin},
+        {"crown", Glyph::Crown},  {"potion", Glyph::Potion}, {"star", Glyph::Star}, {"boss", Glyph::Skull},
+        {"dungeon", Glyph::Gate}, {"event", Glyph::Star},    {"card", Glyph::Card},
     };
     // Only icons: a button's Sprite names its look, which the renderer draws from the image's shape.
     if (name.rfind("button", 0) == 0) return std::nullopt;
@@ -152,6 +177,10 @@ void DrawGlyph(Mesh& mesh, Glyph glyph, const engine::Rect& rect, const Affine& 
             return Star(p);
         case Glyph::Card:
             return Card(p);
+        case Glyph::Skull:
+            return Skull(p);
+        case Glyph::Gate:
+            return Gate(p);
     }
 }
 

@@ -11,7 +11,7 @@
 namespace render {
 
 // Small pictures built from shapes, standing in for the image assets the game does not ship.
-enum class Glyph { Gem, Coin, Crown, Potion, Star, Card };
+enum class Glyph { Gem, Coin, Crown, Potion, Star, Card, Skull, Gate };
 
 // The picture for an image's Sprite name ("icon_gem", "gem", ...); none draws the image's plain shape.
 std::optional<Glyph> GlyphForSprite(std::string_view spriteName);

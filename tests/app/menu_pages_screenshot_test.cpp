@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "economy/config_controller.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/time.h"
 #include "engine/ui/ui_button.h"
@@ -139,6 +142,47 @@ TEST_F(MenuPagesScreenshot, TheWorkshopAndCardPagesAreDrawnWithTheirTexts) {
     const engine::GameObject* count = power->Find("CardCountText");
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->GetComponent<engine::UiText>()->Text, "0/5");
+}
+
+TEST_F(MenuPagesScreenshot, TheEventsAndPotionPagesAreDrawnWithTheirTexts) {
+    // A Monday: the dungeon is open; the operator's switch opens the events tab.
+    engine::Clock::Set(std::chrono::sys_days{std::chrono::year{2026} / std::chrono::December / 28} +
+                       std::chrono::hours{9});
+    engine::Clock::SetUtcOffset(std::chrono::minutes{0});
+    game::ControllerManager::Instance->ConfigController->IsEventsEnabled = true;
+    game::UserController& user = *game::ControllerManager::Instance->UserController;
+    user.SetEventsTutorialCompleted(true);
+    user.SetPotion(game::BigNumber(4500));
+    user.SetPotionUpgradeLevelsDictionary({{"WarriorPower", 3}});
+    Engine().LoadSceneImmediately(game::MENU_SCENE);
+    Engine().Step();
+
+    const auto events = Screenshot("EventsTab", "events.png");
+    engine::Clock::UseSystemTime();
+    ASSERT_TRUE(events) << dir;
+    // A card on an empty page: the event's colour in its title and the dungeon gate's stone.
+    int titled = 0;
+    int stone = 0;
+    for (int y = 0; y < events->height; ++y) {
+        for (int x = 0; x < events->width; ++x) {
+            const std::uint32_t pixel = events->Pixel(x, y);
+            const int r = static_cast<int>(pixel >> 24), g = static_cast<int>((pixel >> 16) & 0xFF),
+                      b = static_cast<int>((pixel >> 8) & 0xFF);
+            titled += std::abs(r - 0x8A) < 8 && std::abs(g - 0x5C) < 8 && std::abs(b - 0xE6) < 8 ? 1 : 0;
+            stone += std::abs(r - 140) < 6 && std::abs(g - 145) < 6 && std::abs(b - 163) < 6 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(titled, 300) << "the dungeon's title";
+    EXPECT_GT(stone, 1000) << "the dungeon's gate";
+    EXPECT_EQ(Shown("DungeonEventFeeText"), "FREE");
+    EXPECT_EQ(Shown("DungeonEventTierText"), "Tier 1");
+    EXPECT_EQ(Shown("DungeonEventTimeText"), "Event ends in 2d 14h 59min");
+
+    const auto potions = Screenshot("EventsTab_Potions", "potions.png");
+    ASSERT_TRUE(potions) << dir;
+    ExpectAPage(*potions);
+    EXPECT_EQ(Shown("PotionTitleText_WarriorPower"), "Warrior Power");
+    EXPECT_EQ(Shown("PotionUnlockTitleText_WarriorHealth"), "Unlock Warrior Health");
 }
 
 }  // namespace
