@@ -24,6 +24,7 @@
 #include "render/windowed_loop.h"
 #include "shell/controller_manager.h"
 #include "shell/launch_options.h"
+#include "shell/pw_popup_controller.h"
 #include "shell/scene_names.h"
 #include "support/game_statics.h"
 
@@ -177,6 +178,13 @@ TEST_F(MenuPagesScreenshot, TheEventsAndPotionPagesAreDrawnWithTheirTexts) {
     EXPECT_EQ(Shown("DungeonEventFeeText"), "FREE");
     EXPECT_EQ(Shown("DungeonEventTierText"), "Tier 1");
     EXPECT_EQ(Shown("DungeonEventTimeText"), "Event ends in 2d 14h 59min");
+
+    const auto join = Screenshot("DungeonEventButton", "join.png");
+    ASSERT_TRUE(join) << dir;
+    EXPECT_EQ(Shown("EventTitleText"), "Crypt Dungeon");
+    EXPECT_EQ(Shown("FeeText"), "FREE");
+    game::ControllerManager::Instance->PopupController->CloseActivePopup();
+    RunUntil([] { return false; }, 0.5);
 
     const auto potions = Screenshot("EventsTab_Potions", "potions.png");
     ASSERT_TRUE(potions) << dir;
