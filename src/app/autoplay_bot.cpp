@@ -41,14 +41,6 @@ constexpr int PLAYER_KINDS = 5;
 constexpr UpgradeType UPGRADE_TYPES[] = {UpgradeType::Unit, UpgradeType::Power, UpgradeType::Health,
                                          UpgradeType::AttackSpeed};
 
-// Shown, and a button that takes a press now.
-bool CanPress(engine::Engine& engine, const std::string& name) {
-    if (!engine::IsShown(engine, name)) return false;
-    const engine::GameObject* object = engine::FindUi(engine, name);
-    const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;
-    return button != nullptr && button->CanBePressed();
-}
-
 // The army's strength as a player might judge it: for every kind, its units times their power, health
 // and attack speed. Only the ratios matter.
 struct Army {
@@ -153,10 +145,10 @@ void AutoplayBot::InMenu() {
     // Looked at afresh every time: a tutorial's reward may have just arrived.
     if (MetaSpending && SpendBetweenRuns()) return;
     if (!engine::IsShown(engine, PLAY_BUTTON)) {
-        if (CanPress(engine, BATTLE_TAB)) engine::PressButton(engine, BATTLE_TAB);
+        engine::PressIfPressable(engine, BATTLE_TAB);
         return;
     }
-    if (!CanPress(engine, PLAY_BUTTON)) return;
+    if (!engine::CanPress(engine, PLAY_BUTTON)) return;
     if (!inRun) StartRun();
     playPressedAt = engine::Time::RealTime();
     engine::PressButton(engine, PLAY_BUTTON);
@@ -169,7 +161,7 @@ void AutoplayBot::InBattle() {
     engine::Engine& engine = Object().Owner();
     current.LevelReached = std::max(current.LevelReached, game->WorldController->WorldModel.Level);
 
-    if (CanPress(engine, END_OF_RUN_HOME_BUTTON)) {
+    if (engine::CanPress(engine, END_OF_RUN_HOME_BUTTON)) {
         engine::PressButton(engine, END_OF_RUN_HOME_BUTTON);
         return;
     }
@@ -195,7 +187,7 @@ bool AutoplayBot::BuyBest(EconomyController& economy, WorldController& world) {
     std::string best;
     double bestValue = 0.0;
     const auto consider = [&](const std::string& button, const BigNumber& gain, const BigNumber& cost) {
-        if (!(cost > BigNumber::Zero()) || !CanPress(engine, button)) return;
+        if (!(cost > BigNumber::Zero()) || !engine::CanPress(engine, button)) return;
         const double value = (gain / cost).ToDouble();
         if (value > bestValue) {
             bestValue = value;
@@ -219,14 +211,14 @@ bool AutoplayBot::BuyBest(EconomyController& economy, WorldController& world) {
 
 void AutoplayBot::PlayRoulette() {
     engine::Engine& engine = Object().Owner();
-    if (CanPress(engine, UNLOCK_SKIP_BUTTON)) {
+    if (engine::CanPress(engine, UNLOCK_SKIP_BUTTON)) {
         engine::PressButton(engine, UNLOCK_SKIP_BUTTON);
         return;
     }
     // The choice page: the first kind offered.
     for (int unitId = 0; unitId < PLAYER_KINDS; ++unitId) {
         const std::string choose = fmt::format("UnlockUnitButton_{}", unitId);
-        if (CanPress(engine, choose)) {
+        if (engine::CanPress(engine, choose)) {
             engine::PressButton(engine, choose);
             return;
         }
@@ -260,7 +252,7 @@ bool AutoplayBot::SpendBetweenRuns() {
     const std::string page = next->OnWorkshopPage() ? "WorkshopPage" : "CardsPage";
     const std::string tabButton = next->OnWorkshopPage() ? "WorkshopTab" : "CardsTab";
     if (tabs.SelectedIndex() != tab || !engine::IsShown(engine, page)) {
-        if (!CanPress(engine, tabButton)) return false;
+        if (!engine::CanPress(engine, tabButton)) return false;
         engine::PressButton(engine, tabButton);
         return true;
     }
@@ -268,13 +260,13 @@ bool AutoplayBot::SpendBetweenRuns() {
         const char* category = ToString(next->Category);
         if (!engine::IsShown(engine, fmt::format("WorkshopContent_{}", category))) {
             const std::string categoryTab = fmt::format("WorkshopTab_{}", category);
-            if (!CanPress(engine, categoryTab)) return false;
+            if (!engine::CanPress(engine, categoryTab)) return false;
             engine::PressButton(engine, categoryTab);
             return true;
         }
     }
     // The page disagrees with the bot's reading (the button is hidden or disabled): done for this visit.
-    if (!CanPress(engine, next->Button())) return false;
+    if (!engine::CanPress(engine, next->Button())) return false;
     engine::PressButton(engine, next->Button());
     return true;
 }

@@ -22,17 +22,6 @@ constexpr const char* EVENT_BUTTONS[] = {"DungeonEventButton", "BossEventButton"
 constexpr const char* JOIN_POPUP = "EventJoinPopup";
 constexpr const char* ENTER_BUTTON = "EnterButton";
 
-bool CanPress(engine::Engine& engine, const std::string& name) {
-    if (!engine::IsShown(engine, name)) return false;
-    const engine::GameObject* object = engine::FindUi(engine, name);
-    const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;
-    return button != nullptr && button->CanBePressed();
-}
-
-bool Press(engine::Engine& engine, const std::string& name) {
-    return CanPress(engine, name) && engine::PressButton(engine, name);
-}
-
 }  // namespace
 
 AutoplayEvents::Step AutoplayEvents::InMenu(engine::Engine& engine) {
@@ -41,7 +30,7 @@ AutoplayEvents::Step AutoplayEvents::InMenu(engine::Engine& engine) {
     PWPopupController* popups = registry ? registry->PopupController : nullptr;
     if (Popup* active = popups ? popups->ActivePopup() : nullptr) {
         if (engine::IsShown(engine, JOIN_POPUP)) {
-            if (Press(engine, ENTER_BUTTON)) {
+            if (engine::PressIfPressable(engine, ENTER_BUTTON)) {
                 steps_ = 0;
                 return Step::RunStarted;
             }
@@ -61,13 +50,13 @@ AutoplayEvents::Step AutoplayEvents::InMenu(engine::Engine& engine) {
                                         : nullptr;
     if (eventsTab == nullptr || eventsTab->IsLocked()) return Step::NoEntry;
     if (tabs.SelectedIndex() != TabBarUI::EVENTS_TAB) {
-        Press(engine, EVENTS_TAB);
+        engine::PressIfPressable(engine, EVENTS_TAB);
         return Step::Working;
     }
     // The potion page may be up from an earlier visit.
-    if (Press(engine, EVENTS_PAGE_TAB)) return Step::Working;
+    if (engine::PressIfPressable(engine, EVENTS_PAGE_TAB)) return Step::Working;
     for (const char* button : EVENT_BUTTONS) {
-        if (Press(engine, button)) return Step::Working;
+        if (engine::PressIfPressable(engine, button)) return Step::Working;
     }
     return Step::NoEntry;  // no event is open today
 }

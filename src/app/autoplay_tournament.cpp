@@ -22,17 +22,6 @@
 namespace game {
 namespace {
 
-bool CanPress(engine::Engine& engine, const std::string& name) {
-    if (!engine::IsShown(engine, name)) return false;
-    const engine::GameObject* object = engine::FindUi(engine, name);
-    const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;
-    return button != nullptr && button->CanBePressed();
-}
-
-bool Press(engine::Engine& engine, const std::string& name) {
-    return CanPress(engine, name) && engine::PressButton(engine, name);
-}
-
 void Type(engine::Engine& engine, const std::string& field, const std::string& text) {
     engine::GameObject* object = engine::FindUi(engine, field);
     if (auto* input = object ? object->GetComponent<engine::UiInputField>() : nullptr) input->SetText(text);
@@ -45,41 +34,43 @@ AutoplayTournament::Step AutoplayTournament::InMenu(engine::Engine& engine, bool
     PWPopupController* popups = registry ? registry->PopupController : nullptr;
     Popup* active = popups ? popups->ActivePopup() : nullptr;
     if (active == nullptr) {
-        Press(engine, "TournamentButton");
+        engine::PressIfPressable(engine, "TournamentButton");
         return Step::Working;
     }
     if (dynamic_cast<CloudSaveWarningPopup*>(active)) {
-        Press(engine, "CloudSaveWarningButton");
+        engine::PressIfPressable(engine, "CloudSaveWarningButton");
     } else if (auto* account = dynamic_cast<CloudSavePopup*>(active)) {
         if (account->IsLoading()) return Step::Working;
         switch (account->State()) {
             case CloudSaveState::Login:
-                Press(engine, "SwitchToSignUpButton");
+                engine::PressIfPressable(engine, "SwitchToSignUpButton");
                 break;
             case CloudSaveState::SignUp:
                 // One try: a refused sign-up would refuse again, and the popup shows why.
                 if (signUpSent_) return Step::NoEntry;
                 Type(engine, "SignUpEmailInput", email_);
                 Type(engine, "SignUpPasswordInput", password_);
-                signUpSent_ = Press(engine, "SignUpButton");
+                signUpSent_ = engine::PressIfPressable(engine, "SignUpButton");
                 break;
             case CloudSaveState::LoggedIn:
-                Press(engine, "CloudSaveCloseButton");
+                engine::PressIfPressable(engine, "CloudSaveCloseButton");
                 break;
         }
     } else if (auto* naming = dynamic_cast<NicknamePopup*>(active)) {
         if (naming->IsLoading()) return Step::Working;
         Type(engine, "NicknameInputField", nickname_);
-        Press(engine, "DoneButton");
-    } else if (auto* board = dynamic_cast<TournamentPopup*>(active); board && (board->IsLoading() || !enter)) {
+        engine::PressIfPressable(engine, "DoneButton");
+    } else if (auto* board = dynamic_cast<TournamentPopup*>(active);
+               board && (board->IsLoading() || !enter)) {
         if (board->IsLoading()) return Step::Working;
         ReadBoard(*board);
         popups->CloseActivePopup();
         return Step::PlaceRead;
     } else if (dynamic_cast<TournamentJoinPopup*>(active) || dynamic_cast<TournamentPopup*>(active)) {
         if (auto* board = dynamic_cast<TournamentPopup*>(active)) ReadBoard(*board);
-        if (Press(engine, "EnterButton")) return Step::RunStarted;
-        if (CanPress(engine, "AdButton") || engine::IsShown(engine, "WaitingButton")) return Step::NoEntry;
+        if (engine::PressIfPressable(engine, "EnterButton")) return Step::RunStarted;
+        if (engine::CanPress(engine, "AdButton") || engine::IsShown(engine, "WaitingButton"))
+            return Step::NoEntry;
     } else {
         // Offers and requests on the way are declined as a player closes them.
         popups->CloseActivePopup();
@@ -97,11 +88,12 @@ void AutoplayTournament::ReadBoard(const TournamentPopup& popup) {
 
 bool AutoplayTournament::InBattle(engine::Engine& engine) {
     ControllerManager* registry = ControllerManager::Instance;
-    if (GameController::GameType != GameType::Tournament || !registry || !registry->UserController) return false;
+    if (GameController::GameType != GameType::Tournament || !registry || !registry->UserController)
+        return false;
     if (registry->UserController->GetTournamentWave() < waveCap_) return false;
     // The cap is reached: leave the run from the battle's settings, as a player would.
-    if (Press(engine, "EndRoundButton")) return true;
-    return Press(engine, "SettingsButton");
+    if (engine::PressIfPressable(engine, "EndRoundButton")) return true;
+    return engine::PressIfPressable(engine, "SettingsButton");
 }
 
 std::string AutoplayTournament::RunLine(const AutoplayTournamentRun& run) {

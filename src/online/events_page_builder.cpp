@@ -12,19 +12,16 @@
 #include "engine/ui/ui_text.h"
 #include "online/events_page_ui.h"
 #include "online/events_tab_bar.h"
+#include "progression/menu_page_parts.h"
 #include "progression/potions_page_builder.h"
 #include "shell/menu_layout.h"
 
 namespace game {
 namespace {
 
-constexpr engine::Color PAGE_COLOR{0.10f, 0.11f, 0.17f, 0.55f};
-constexpr engine::Color TAB_STRIP_COLOR{0.08f, 0.09f, 0.14f, 0.9f};
-constexpr engine::Color TAB_IDLE_COLOR{0.24f, 0.30f, 0.45f, 1.0f};
 constexpr engine::Color TAB_SELECTED_COLOR{0.85f, 0.58f, 0.18f, 1.0f};
 constexpr engine::Color CARD_COLOR{0.18f, 0.20f, 0.28f, 1.0f};
 constexpr engine::Color FEE_COLOR{0.27f, 0.68f, 0.36f, 1.0f};
-constexpr engine::Color CLEAR_COLOR{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color LABEL_COLOR{0.78f, 0.82f, 0.90f, 1.0f};
 
@@ -35,18 +32,6 @@ constexpr float TAB_SPACING = 20.0f;
 constexpr std::array<const char*, EVENT_PAGE_TAB_COUNT> TAB_TITLES{"EVENTS", "POTIONS"};
 constexpr std::array<const char*, EVENT_PAGE_TAB_COUNT> TAB_WORDS{"Events", "Potions"};
 constexpr float CARD_WIDTH = 1000.0f;
-
-// Anchored to the parent's full width and height, inset by the given edges.
-engine::UiRect* Inset(engine::GameObject& object, float top, float bottom) {
-    auto* rect = object.GetComponent<engine::UiRect>();
-    if (!rect) rect = object.AddComponent<engine::UiRect>();
-    rect->AnchorMin = {0.0f, 0.0f};
-    rect->AnchorMax = {1.0f, 1.0f};
-    rect->Pivot = {0.5f, 0.5f};
-    rect->AnchoredPosition = {0.0f, 0.5f * (bottom - top)};
-    rect->SizeDelta = {0.0f, -(top + bottom)};
-    return rect;
-}
 
 engine::GameObject* Stretched(engine::GameObject& object) {
     object.AddComponent<engine::UiRect>()->StretchToParent();
@@ -105,10 +90,8 @@ EventsPageUI* BuildEventsPage(engine::GameObject& page) {
     engine::GameObject* root = Stretched(*engine.CreateObject("EventsPageUI", &page));
 
     engine::GameObject* events = engine.CreateObject("EventPageContent", root);
-    Inset(*events, MENU_TOP_BAR_HEIGHT + TAB_BAR_HEIGHT, MENU_TAB_BAR_HEIGHT);
-    auto* eventsBackground = events->AddComponent<engine::UiImage>();
-    eventsBackground->Color = PAGE_COLOR;
-    eventsBackground->RaycastTarget = false;
+    InsetInParent(*events, MENU_TOP_BAR_HEIGHT + TAB_BAR_HEIGHT, MENU_TAB_BAR_HEIGHT);
+    AddPageBackdrop(*events);
     auto* eventsGroup = events->AddComponent<engine::CanvasGroup>();
     const EventCardUI boss = BuildCard(*events, "BossEvent");
     const EventCardUI dungeon = BuildCard(*events, "DungeonEvent");
@@ -124,32 +107,23 @@ EventsPageUI* BuildEventsPage(engine::GameObject& page) {
     PotionsPageUI* potionsPage = BuildPotionsPage(*potions);
 
     // Last, so the tabs draw above both pages.
-    engine::GameObject* strip = engine::CreateUiElement(*root, "EventsTabBar", {}, {0.0f, TAB_BAR_HEIGHT});
-    auto* stripRect = strip->GetComponent<engine::UiRect>();
-    stripRect->AnchorMin = {0.0f, 1.0f};
-    stripRect->AnchorMax = {1.0f, 1.0f};
-    stripRect->Pivot = {0.5f, 1.0f};
-    stripRect->AnchoredPosition = {0.0f, -MENU_TOP_BAR_HEIGHT};
-    auto* stripImage = strip->AddComponent<engine::UiImage>();
-    stripImage->Color = TAB_STRIP_COLOR;
-    stripImage->RaycastTarget = false;
+    engine::GameObject* strip = BuildTabStrip(*root, "EventsTabBar", TAB_BAR_HEIGHT, MENU_TOP_BAR_HEIGHT);
     std::array<engine::UiButton*, EVENT_PAGE_TAB_COUNT> buttons{};
     std::array<engine::UiImage*, EVENT_PAGE_TAB_COUNT> faces{};
     for (int k = 0; k < EVENT_PAGE_TAB_COUNT; ++k) {
         const float x = (static_cast<float>(k) - 0.5f) * (TAB_SIZE.x + TAB_SPACING);
-        faces[k] = engine::CreateUiPanel(*strip, std::string("EventsTabFace_") + TAB_WORDS[k], TAB_IDLE_COLOR,
-                                         {x, 0.0f}, TAB_SIZE);
-        faces[k]->RaycastTarget = false;
-        // See-through, so that its disabled look (the selected tab) leaves the face's colour showing.
-        buttons[k] = engine::CreateUiButton(faces[k]->Object(), EventsTabBar::TAB_BUTTON_NAMES[k],
-                                            TAB_TITLES[k], 44.0f, CLEAR_COLOR, TEXT_COLOR, {}, TAB_SIZE);
+        const StripTab tab =
+            BuildStripTab(*strip, std::string("EventsTabFace_") + TAB_WORDS[k],
+                          EventsTabBar::TAB_BUTTON_NAMES[k], TAB_TITLES[k], 44.0f, x, TAB_SIZE);
+        buttons[k] = tab.Button;
+        faces[k] = tab.Face;
     }
     auto* tabBar = strip->AddComponentWith<EventsTabBar>([&](EventsTabBar& bar) {
         bar.Buttons = buttons;
         bar.Faces = faces;
         bar.Pages = {events, potions};
         bar.Groups = {eventsGroup, potionsGroup};
-        bar.IdleColor = TAB_IDLE_COLOR;
+        bar.IdleColor = MENU_TAB_IDLE_COLOR;
         bar.SelectedColor = TAB_SELECTED_COLOR;
     });
 

@@ -1,4 +1,5 @@
 #include "progression/potions_page_builder.h"
+#include "progression/menu_page_parts.h"
 
 #include <array>
 #include <string>
@@ -8,7 +9,6 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
 #include "progression/potion_unit_upgrade_ui.h"
 #include "progression/potions_page_ui.h"
@@ -19,16 +19,12 @@
 namespace game {
 namespace {
 
-constexpr engine::Color PAGE_COLOR{0.10f, 0.11f, 0.17f, 0.55f};
-constexpr engine::Color TAB_STRIP_COLOR{0.08f, 0.09f, 0.14f, 0.9f};
 constexpr engine::Color BOUGHT_COLOR{0.20f, 0.24f, 0.33f, 1.0f};
 constexpr engine::Color NOT_BOUGHT_COLOR{0.16f, 0.17f, 0.24f, 1.0f};
 constexpr engine::Color CLOSED_COLOR{0.12f, 0.12f, 0.16f, 1.0f};
 constexpr engine::Color BUY_COLOR{0.55f, 0.30f, 0.72f, 1.0f};
 constexpr engine::Color SEPARATOR_COLOR{0.42f, 0.46f, 0.58f, 0.8f};
-constexpr engine::Color TAB_IDLE_COLOR{0.24f, 0.30f, 0.45f, 1.0f};
 constexpr engine::Color TAB_SELECTED_COLOR{0.55f, 0.30f, 0.72f, 1.0f};
-constexpr engine::Color CLEAR_COLOR{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color LABEL_COLOR{0.78f, 0.82f, 0.90f, 1.0f};
 constexpr engine::Color HINT_COLOR{0.62f, 0.64f, 0.72f, 1.0f};
@@ -43,18 +39,6 @@ constexpr float TEXT_COLUMN_X = -160.0f;
 constexpr float TEXT_COLUMN_WIDTH = 640.0f;
 constexpr engine::Vec2 SEPARATOR_SIZE{900.0f, 4.0f};
 
-// Anchored to the parent's full width and height, inset by the given edges.
-engine::UiRect* Inset(engine::GameObject& object, float top, float bottom) {
-    auto* rect = object.GetComponent<engine::UiRect>();
-    if (!rect) rect = object.AddComponent<engine::UiRect>();
-    rect->AnchorMin = {0.0f, 0.0f};
-    rect->AnchorMax = {1.0f, 1.0f};
-    rect->Pivot = {0.5f, 0.5f};
-    rect->AnchoredPosition = {0.0f, 0.5f * (bottom - top)};
-    rect->SizeDelta = {0.0f, -(top + bottom)};
-    return rect;
-}
-
 engine::UiText* ColumnText(engine::GameObject& parent, const std::string& name, float fontSize,
                            engine::Color color, float y, float height, bool bold) {
     engine::UiText* text = engine::CreateUiLabel(parent, name, "", fontSize, color, {TEXT_COLUMN_X, y},
@@ -64,21 +48,11 @@ engine::UiText* ColumnText(engine::GameObject& parent, const std::string& name, 
     return text;
 }
 
-struct Tab {
-    engine::UiButton* button;
-    engine::UiImage* face;
-};
-
-Tab BuildTab(engine::GameObject& strip, int tab) {
+StripTab BuildTab(engine::GameObject& strip, int tab) {
     const float x = static_cast<float>(tab - UNIT_TAB_COUNT / 2) * (TAB_SIZE.x + TAB_SPACING);
     const std::string word(UNIT_TAB_WORDS[tab]);
-    engine::UiImage* face =
-        engine::CreateUiPanel(strip, "UnitTabFace_" + word, TAB_IDLE_COLOR, {x, 0.0f}, TAB_SIZE);
-    face->RaycastTarget = false;
-    // See-through, so that its disabled look (the selected tab) leaves the face's colour showing.
-    engine::UiButton* button = engine::CreateUiButton(face->Object(), UnitTabBar::TabButtonName(tab), word,
-                                                      34.0f, CLEAR_COLOR, TEXT_COLOR, {}, TAB_SIZE);
-    return {button, face};
+    return BuildStripTab(strip, "UnitTabFace_" + word, UnitTabBar::TabButtonName(tab), word, 34.0f, x,
+                         TAB_SIZE);
 }
 
 }  // namespace
@@ -155,19 +129,9 @@ engine::Prefab PotionSeparatorPrefab() {
 PotionsPageUI* BuildPotionsPage(engine::GameObject& page) {
     if (!page.GetComponent<engine::UiRect>()) page.AddComponent<engine::UiRect>()->StretchToParent();
     engine::GameObject* root = page.Owner().CreateObject("PotionsPageUI", &page);
-    Inset(*root, MENU_TOP_BAR_HEIGHT + POTIONS_PAGE_HOST_TABS_HEIGHT, MENU_TAB_BAR_HEIGHT);
-    auto* background = root->AddComponent<engine::UiImage>();
-    background->Color = PAGE_COLOR;
-    background->RaycastTarget = false;
-
-    engine::GameObject* strip = engine::CreateUiElement(*root, "UnitTabBar", {}, {0.0f, TAB_STRIP_HEIGHT});
-    auto* stripRect = strip->GetComponent<engine::UiRect>();
-    stripRect->AnchorMin = {0.0f, 1.0f};
-    stripRect->AnchorMax = {1.0f, 1.0f};
-    stripRect->Pivot = {0.5f, 1.0f};
-    auto* stripImage = strip->AddComponent<engine::UiImage>();
-    stripImage->Color = TAB_STRIP_COLOR;
-    stripImage->RaycastTarget = false;
+    InsetInParent(*root, MENU_TOP_BAR_HEIGHT + POTIONS_PAGE_HOST_TABS_HEIGHT, MENU_TAB_BAR_HEIGHT);
+    AddPageBackdrop(*root);
+    engine::GameObject* strip = BuildTabStrip(*root, "UnitTabBar", TAB_STRIP_HEIGHT);
 
     // One scrolling chain per unit tab under the tabs; the tab bar shows one at a time.
     std::array<engine::UiButton*, UNIT_TAB_COUNT> buttons{};
@@ -175,33 +139,21 @@ PotionsPageUI* BuildPotionsPage(engine::GameObject& page) {
     std::array<engine::GameObject*, UNIT_TAB_COUNT> pages{};
     std::array<engine::GameObject*, UNIT_TAB_COUNT> contents{};
     for (int k = 0; k < UNIT_TAB_COUNT; ++k) {
-        const Tab tab = BuildTab(*strip, k);
-        buttons[k] = tab.button;
-        faces[k] = tab.face;
+        const StripTab tab = BuildTab(*strip, k);
+        buttons[k] = tab.Button;
+        faces[k] = tab.Face;
 
-        engine::GameObject* view =
-            engine::CreateUiElement(*root, "PotionScroll_" + std::string(UNIT_TAB_WORDS[k]), {}, {});
-        Inset(*view, TAB_STRIP_HEIGHT, 0.0f);
-        auto* scroll = view->AddComponent<engine::UiScrollView>();
-        // The whole viewport takes drags, not only the elements.
-        auto* hitArea = view->AddComponent<engine::UiImage>();
-        hitArea->Color = CLEAR_COLOR;
-        engine::GameObject* content =
-            engine::CreateUiElement(*view, PotionsPageUI::ContentName(k), {}, {0.0f, 0.0f});
-        auto* contentRect = content->GetComponent<engine::UiRect>();
-        contentRect->AnchorMin = {0.0f, 1.0f};
-        contentRect->AnchorMax = {1.0f, 1.0f};
-        contentRect->Pivot = {0.5f, 1.0f};
-        scroll->Content = content;
-        pages[k] = view;
-        contents[k] = content;
+        const ScrollList list = BuildScrollList(*root, "PotionScroll_" + std::string(UNIT_TAB_WORDS[k]),
+                                                PotionsPageUI::ContentName(k), TAB_STRIP_HEIGHT);
+        pages[k] = list.View;
+        contents[k] = list.Content;
     }
 
     auto* tabBar = strip->AddComponentWith<UnitTabBar>([&](UnitTabBar& bar) {
         bar.Buttons.assign(buttons.begin(), buttons.end());
         bar.Faces.assign(faces.begin(), faces.end());
         bar.Pages.assign(pages.begin(), pages.end());
-        bar.IdleColor = TAB_IDLE_COLOR;
+        bar.IdleColor = MENU_TAB_IDLE_COLOR;
         bar.SelectedColor = TAB_SELECTED_COLOR;
     });
     return root->AddComponentWith<PotionsPageUI>([&](PotionsPageUI& potions) {

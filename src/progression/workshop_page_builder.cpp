@@ -1,4 +1,5 @@
 #include "progression/workshop_page_builder.h"
+#include "progression/menu_page_parts.h"
 
 #include <array>
 #include <string>
@@ -9,7 +10,6 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_text.h"
 #include "progression/workshop_page_ui.h"
 #include "progression/workshop_tab_bar.h"
@@ -21,16 +21,12 @@
 namespace game {
 namespace {
 
-constexpr engine::Color PAGE_COLOR{0.10f, 0.11f, 0.17f, 0.55f};
-constexpr engine::Color TAB_STRIP_COLOR{0.08f, 0.09f, 0.14f, 0.9f};
 constexpr engine::Color CARD_COLOR{0.18f, 0.20f, 0.28f, 1.0f};
 constexpr engine::Color LOCKED_CARD_COLOR{0.14f, 0.15f, 0.21f, 1.0f};
 constexpr engine::Color BUY_COLOR{0.27f, 0.62f, 0.36f, 1.0f};
 constexpr engine::Color UNLOCK_COLOR{0.85f, 0.58f, 0.18f, 1.0f};
 constexpr engine::Color INFO_COLOR{0.27f, 0.45f, 0.68f, 1.0f};
-constexpr engine::Color TAB_IDLE_COLOR{0.24f, 0.30f, 0.45f, 1.0f};
 constexpr engine::Color TAB_SELECTED_COLOR{0.85f, 0.58f, 0.18f, 1.0f};
-constexpr engine::Color CLEAR_COLOR{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr engine::Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color LABEL_COLOR{0.78f, 0.82f, 0.90f, 1.0f};
 constexpr engine::Color VALUE_COLOR{1.0f, 0.84f, 0.36f, 1.0f};
@@ -46,18 +42,6 @@ constexpr engine::Vec2 UNLOCK_BUTTON_SIZE{520.0f, 130.0f};
 
 constexpr std::array<const char*, WORKSHOP_CATEGORY_COUNT> TAB_TITLES{"ATTACK", "DEFENSE", "UTILITY"};
 
-// Anchored to the parent's full width and height, inset by the given edges.
-engine::UiRect* Inset(engine::GameObject& object, float top, float bottom) {
-    auto* rect = object.GetComponent<engine::UiRect>();
-    if (!rect) rect = object.AddComponent<engine::UiRect>();
-    rect->AnchorMin = {0.0f, 0.0f};
-    rect->AnchorMax = {1.0f, 1.0f};
-    rect->Pivot = {0.5f, 0.5f};
-    rect->AnchoredPosition = {0.0f, 0.5f * (bottom - top)};
-    rect->SizeDelta = {0.0f, -(top + bottom)};
-    return rect;
-}
-
 // A button whose labels sit in "Content", which sinks while it is held.
 engine::UiButton* SinkingButton(engine::GameObject& parent, const std::string& name, engine::Color color,
                                 engine::Vec2 position, engine::Vec2 size, engine::GameObject*& content) {
@@ -67,22 +51,11 @@ engine::UiButton* SinkingButton(engine::GameObject& parent, const std::string& n
     return button;
 }
 
-struct Tab {
-    engine::UiButton* button;
-    engine::UiImage* face;
-};
-
-Tab BuildTab(engine::GameObject& strip, WorkshopCategory category) {
+StripTab BuildTab(engine::GameObject& strip, WorkshopCategory category) {
     const int k = static_cast<int>(category);
     const float x = static_cast<float>(k - 1) * (TAB_SIZE.x + TAB_SPACING);
-    engine::UiImage* face = engine::CreateUiPanel(strip, std::string("WorkshopTabFace_") + ToString(category),
-                                                  TAB_IDLE_COLOR, {x, 0.0f}, TAB_SIZE);
-    face->RaycastTarget = false;
-    // See-through, so that its disabled look (the selected tab) leaves the face's colour showing.
-    engine::UiButton* button =
-        engine::CreateUiButton(face->Object(), WorkshopTabBar::TabButtonName(category), TAB_TITLES[k], 44.0f,
-                               CLEAR_COLOR, TEXT_COLOR, {}, TAB_SIZE);
-    return {button, face};
+    return BuildStripTab(strip, std::string("WorkshopTabFace_") + ToString(category),
+                         WorkshopTabBar::TabButtonName(category), TAB_TITLES[k], 44.0f, x, TAB_SIZE);
 }
 
 }  // namespace
@@ -178,20 +151,9 @@ engine::Prefab WorkshopUnlockElementPrefab() {
 WorkshopPageUI* BuildWorkshopPage(engine::GameObject& page) {
     if (!page.GetComponent<engine::UiRect>()) page.AddComponent<engine::UiRect>()->StretchToParent();
     engine::GameObject* root = page.Owner().CreateObject("WorkshopPageUI", &page);
-    Inset(*root, MENU_TOP_BAR_HEIGHT, MENU_TAB_BAR_HEIGHT);
-    auto* background = root->AddComponent<engine::UiImage>();
-    background->Color = PAGE_COLOR;
-    background->RaycastTarget = false;
-
-    engine::GameObject* strip =
-        engine::CreateUiElement(*root, "WorkshopTabBar", {}, {0.0f, TAB_STRIP_HEIGHT});
-    auto* stripRect = strip->GetComponent<engine::UiRect>();
-    stripRect->AnchorMin = {0.0f, 1.0f};
-    stripRect->AnchorMax = {1.0f, 1.0f};
-    stripRect->Pivot = {0.5f, 1.0f};
-    auto* stripImage = strip->AddComponent<engine::UiImage>();
-    stripImage->Color = TAB_STRIP_COLOR;
-    stripImage->RaycastTarget = false;
+    InsetInParent(*root, MENU_TOP_BAR_HEIGHT, MENU_TAB_BAR_HEIGHT);
+    AddPageBackdrop(*root);
+    engine::GameObject* strip = BuildTabStrip(*root, "WorkshopTabBar", TAB_STRIP_HEIGHT);
 
     // One scrolling page per category under the tabs; the tab bar shows one at a time.
     std::array<engine::UiButton*, WORKSHOP_CATEGORY_COUNT> buttons{};
@@ -200,33 +162,21 @@ WorkshopPageUI* BuildWorkshopPage(engine::GameObject& page) {
     std::array<engine::GameObject*, WORKSHOP_CATEGORY_COUNT> contents{};
     for (int k = 0; k < WORKSHOP_CATEGORY_COUNT; ++k) {
         const auto category = static_cast<WorkshopCategory>(k);
-        const Tab tab = BuildTab(*strip, category);
-        buttons[k] = tab.button;
-        faces[k] = tab.face;
+        const StripTab tab = BuildTab(*strip, category);
+        buttons[k] = tab.Button;
+        faces[k] = tab.Face;
 
-        engine::GameObject* view =
-            engine::CreateUiElement(*root, std::string("WorkshopScroll_") + ToString(category), {}, {});
-        Inset(*view, TAB_STRIP_HEIGHT, 0.0f);
-        auto* scroll = view->AddComponent<engine::UiScrollView>();
-        // The whole viewport takes drags, not only the elements.
-        auto* hitArea = view->AddComponent<engine::UiImage>();
-        hitArea->Color = CLEAR_COLOR;
-        engine::GameObject* content =
-            engine::CreateUiElement(*view, WorkshopPageUI::ContentName(category), {}, {0.0f, 0.0f});
-        auto* contentRect = content->GetComponent<engine::UiRect>();
-        contentRect->AnchorMin = {0.0f, 1.0f};
-        contentRect->AnchorMax = {1.0f, 1.0f};
-        contentRect->Pivot = {0.5f, 1.0f};
-        scroll->Content = content;
-        pages[k] = view;
-        contents[k] = content;
+        const ScrollList list = BuildScrollList(*root, std::string("WorkshopScroll_") + ToString(category),
+                                                WorkshopPageUI::ContentName(category), TAB_STRIP_HEIGHT);
+        pages[k] = list.View;
+        contents[k] = list.Content;
     }
 
     auto* tabBar = strip->AddComponentWith<WorkshopTabBar>([&](WorkshopTabBar& bar) {
         bar.Buttons = buttons;
         bar.Faces = faces;
         bar.Pages = pages;
-        bar.IdleColor = TAB_IDLE_COLOR;
+        bar.IdleColor = MENU_TAB_IDLE_COLOR;
         bar.SelectedColor = TAB_SELECTED_COLOR;
     });
     return root->AddComponentWith<WorkshopPageUI>([&](WorkshopPageUI& workshop) {

@@ -58,12 +58,7 @@ protected:
     game::GameController& Game() { return *game::GameController::Instance; }
     game::WorldController& World() { return *Game().WorldController; }
 
-    bool CanPress(const std::string& name) {
-        if (!engine::IsShown(Engine(), name)) return false;
-        const engine::GameObject* object = engine::FindUi(Engine(), name);
-        const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;
-        return button && button->CanBePressed();
-    }
+    bool CanPress(const std::string& name) { return engine::CanPress(Engine(), name); }
     // Runs frames until `done` holds or `seconds` of game time have passed; whether it holds.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const double until = engine::Time::GameTime() + seconds;

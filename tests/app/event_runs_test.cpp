@@ -80,12 +80,7 @@ protected:
     std::string Scene() { return Engine().Scenes().ActiveSceneName(); }
     game::UserController& User() { return *game::ControllerManager::Instance->UserController; }
 
-    bool CanPress(const std::string& name) {
-        if (!engine::IsShown(Engine(), name)) return false;
-        const engine::GameObject* object = engine::FindUi(Engine(), name);
-        const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;
-        return button && button->CanBePressed();
-    }
+    bool CanPress(const std::string& name) { return engine::CanPress(Engine(), name); }
     bool Press(const std::string& name) {
         if (!CanPress(name)) return false;
         engine::PressButton(Engine(), name);

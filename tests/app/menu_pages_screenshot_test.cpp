@@ -71,11 +71,7 @@ protected:
     }
 
     engine::Engine& Engine() { return app->Engine(); }
-    bool Pressable(const std::string& name) {
-        const engine::GameObject* object = engine::FindUi(Engine(), name);
-        const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;
-        return engine::IsShown(Engine(), name) && button && button->CanBePressed();
-    }
+    bool Pressable(const std::string& name) { return engine::CanPress(Engine(), name); }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const double until = engine::Time::GameTime() + seconds;
         while (!done() && engine::Time::GameTime() < until) Engine().Step();

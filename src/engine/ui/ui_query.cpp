@@ -68,4 +68,15 @@ bool IsShown(Engine& engine, std::string_view name) {
     return object && EffectiveAlpha(*object) > SHOWN_ALPHA;
 }
 
+bool CanPress(Engine& engine, std::string_view name) {
+    if (!IsShown(engine, name)) return false;
+    const GameObject* object = FindUi(engine, name);
+    const auto* button = object ? object->GetComponent<UiButton>() : nullptr;
+    return button != nullptr && button->CanBePressed();
+}
+
+bool PressIfPressable(Engine& engine, std::string_view name) {
+    return CanPress(engine, name) && PressButton(engine, name);
+}
+
 }  // namespace engine

@@ -19,5 +19,9 @@ bool PressButton(Engine& engine, std::string_view name);
 std::string TextOf(Engine& engine, std::string_view name);
 // Active in the hierarchy and not faded out by its canvas groups.
 bool IsShown(Engine& engine, std::string_view name);
+// Shown, and a button that takes a press now: what a player could press.
+bool CanPress(Engine& engine, std::string_view name);
+// Presses the button when CanPress, quietly doing nothing otherwise; whether it pressed.
+bool PressIfPressable(Engine& engine, std::string_view name);
 
 }  // namespace engine
