@@ -56,8 +56,7 @@ void EndGamePopup::Awake() {
 void EndGamePopup::OnDestroy() {
     clicks.Clear();
     advertLoaded.Unsubscribe();
-    advertRewarded.Unsubscribe();
-    advertClosed.Unsubscribe();
+    advert.Cancel();
 }
 
 int EndGamePopup::CurrentEpisode() const {
@@ -75,7 +74,6 @@ void EndGamePopup::Init(std::function<void()> onComplete) {
     runCrown = worldController ? worldController->Crown : BigNumber::Zero();
     runPotion = worldController ? worldController->Potion : BigNumber::Zero();
     leaving = false;
-    isRewardedWatched = false;
 
     if (DefaultGroup) DefaultGroup->SetActive(gameType == GameType::Default);
     if (Dungeon.Group) Dungeon.Group->SetActive(gameType == GameType::EventDungeon);
@@ -205,25 +203,16 @@ void EndGamePopup::FillTournament() {
 }
 
 void EndGamePopup::RewardedButtonClicked() {
-    AdvertSource* adverts = AdvertSource::Instance;
-    if (leaving || isWaitingForAdvert || !adverts || !adverts->IsRewardedVideoLoaded()) return;
-    isRewardedWatched = false;
-    isWaitingForAdvert = true;
-    advertRewarded = adverts->OnRewardedAdRewarded.Subscribe([this] { isRewardedWatched = true; });
-    advertClosed = adverts->OnRewardedAdClosed.Subscribe([this] { OnAdvertClosed(); });
+    if (leaving) return;
     const RewardedType type = gameType == GameType::EventDungeon ? RewardedType::DungeonMultiplier
                               : gameType == GameType::EventBoss  ? RewardedType::BossMultiplier
                                                                  : RewardedType::CoinMultiplier;
-    adverts->ShowRewardedVideo(type);
+    advert.ShowRewarded(type, [this](bool rewarded) { OnAdvertClosed(rewarded); });
 }
 
-void EndGamePopup::OnAdvertClosed() {
-    isWaitingForAdvert = false;
-    advertRewarded.Unsubscribe();
-    advertClosed.Unsubscribe();
+void EndGamePopup::OnAdvertClosed(bool rewarded) {
     // Closed early: no reward, the popup stays and the player can still go home.
-    if (!isRewardedWatched || leaving) return;
-    isRewardedWatched = false;
+    if (!rewarded || leaving) return;
     if (userController) {
         switch (gameType) {
             case GameType::EventDungeon:

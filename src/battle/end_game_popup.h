@@ -10,6 +10,7 @@
 #include "shell/episode_outcome.h"
 #include "shell/game_types.h"
 #include "shell/popup.h"
+#include "shell/rewarded_advert_watch.h"
 
 namespace engine {
 class UiButton;
@@ -84,7 +85,7 @@ private:
                    const std::string& stepText);
     void FillTournament();
     void ShowRewardedButton();
-    void OnAdvertClosed();
+    void OnAdvertClosed(bool rewarded);
     void OpenMenu();
     int CurrentEpisode() const;
 
@@ -94,13 +95,10 @@ private:
     // What the run earned, taken when the popup opens: the battle may be gone when an advert closes.
     BigNumber runCrown;
     BigNumber runPotion;
-    bool isRewardedWatched = false;
-    bool isWaitingForAdvert = false;
     bool leaving = false;
     engine::SubscriptionBag clicks;
     engine::Subscription advertLoaded;
-    engine::Subscription advertRewarded;
-    engine::Subscription advertClosed;
+    RewardedAdvertWatch advert;
 };
 
 }  // namespace game

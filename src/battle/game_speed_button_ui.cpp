@@ -60,8 +60,7 @@ void GameSpeedButtonUI::OnDestroy() {
     buttonClicks.Clear();
     rewardedLoaded.Unsubscribe();
     stateChanged.Unsubscribe();
-    advertRewarded.Unsubscribe();
-    advertClosed.Unsubscribe();
+    advert.Cancel();
 }
 
 bool GameSpeedButtonUI::BoughtFirst() const {
@@ -186,34 +185,23 @@ void GameSpeedButtonUI::OnPauseButtonClicked() {
 void GameSpeedButtonUI::OnRewardedButtonClicked() {
     AdvertSource* adverts = AdvertSource::Instance;
     // One advert at a time: a second tap while one is showing is ignored.
-    if (!adverts || isWaitingForAdvert) return;
-    isAdRewarded = false;
-    if (adverts->IsRewardedVideoLoaded()) {
-        isInterstitial = false;
-        advertRewarded = adverts->OnRewardedAdRewarded.Subscribe([this] { isAdRewarded = true; });
-        advertClosed = adverts->OnRewardedAdClosed.Subscribe([this] { OnAdvertClosed(); });
-        isWaitingForAdvert = true;
-        PauseGame(true);
-        adverts->ShowRewardedVideo(RewardedType::GameSpeed);
-    } else if (adverts->IsInterstitialLoaded()) {
-        // An interstitial in place of the missing rewarded advert counts as watched once it opens.
-        isInterstitial = true;
-        advertRewarded = adverts->OnInterstitialAdOpened.Subscribe([this] { isAdRewarded = true; });
-        advertClosed = adverts->OnInterstitialAdClosed.Subscribe([this] { OnAdvertClosed(); });
-        isWaitingForAdvert = true;
-        PauseGame(true);
-        adverts->ShowInterstitial();
+    if (!adverts || advert.IsWatching()) return;
+    // An interstitial in place of the missing rewarded advert counts as watched once it opens.
+    const bool rewardedReady = adverts->IsRewardedVideoLoaded();
+    if (!rewardedReady && !adverts->IsInterstitialLoaded()) return;
+    PauseGame(true);
+    const auto closed = [this](bool rewarded) { OnAdvertClosed(rewarded); };
+    if (rewardedReady) {
+        advert.ShowRewarded(RewardedType::GameSpeed, closed);
+    } else {
+        advert.ShowInterstitial(closed);
     }
 }
 
-void GameSpeedButtonUI::OnAdvertClosed() {
-    isWaitingForAdvert = false;
+void GameSpeedButtonUI::OnAdvertClosed(bool rewarded) {
     PauseGame(false);
     isAdLoaded = AdvertSource::RewardedReady();
-    advertRewarded.Unsubscribe();
-    advertClosed.Unsubscribe();
-    if (isAdRewarded) {
-        isAdRewarded = false;
+    if (rewarded) {
         remainingTime = configController ? configController->RewardedGameSpeedDuration : 300.0f;
         if (userController) userController->SetGameSpeedRemainingTime(static_cast<int>(remainingTime));
         isSlowedDown = false;

@@ -6,6 +6,7 @@
 #include "engine/event.h"
 #include "engine/math.h"
 #include "shell/game_types.h"
+#include "shell/rewarded_advert_watch.h"
 
 namespace engine {
 class GameObject;
@@ -89,7 +90,7 @@ private:
     void SetGameSpeed(float speed);
     void PauseGame(bool paused);
     void OnStateChanged(GameState state);
-    void OnAdvertClosed();
+    void OnAdvertClosed(bool rewarded);
     bool BoughtFirst() const;
     bool BoughtBoth() const;
     int RunCount() const;
@@ -99,10 +100,7 @@ private:
     bool isSlowedDown = false;
     float remainingTime = 0.0f;
     bool isAdLoaded = false;
-    bool isAdRewarded = false;
-    bool isInterstitial = false;
     bool isGamePaused = false;
-    bool isWaitingForAdvert = false;
 
     GameController* gameController = nullptr;
     EconomyController* economyController = nullptr;
@@ -111,8 +109,7 @@ private:
     engine::SubscriptionBag buttonClicks;
     engine::Subscription rewardedLoaded;
     engine::Subscription stateChanged;
-    engine::Subscription advertRewarded;
-    engine::Subscription advertClosed;
+    RewardedAdvertWatch advert;
 };
 
 }  // namespace game

@@ -69,8 +69,7 @@ void EventJoinPopup::OnHide() {
 void EventJoinPopup::OnDestroy() {
     clicks.Clear();
     advertLoaded.Unsubscribe();
-    advertRewarded.Unsubscribe();
-    advertClosed.Unsubscribe();
+    advert.Cancel();
     rewardsPulse.Kill();
 }
 
@@ -132,7 +131,7 @@ void EventJoinPopup::BuildSegments(int count) {
 }
 
 void EventJoinPopup::OnEnterButtonClicked() {
-    if (isClosing || isWaitingForAdvert) return;
+    if (isClosing || advert.IsWatching()) return;
     UserController& user = RegistryUser();
     if (EventRecord::IsEntryFree(user, EventType)) {
         BattleSession::GameType = EventRecord::RunKind(EventType);
@@ -155,26 +154,16 @@ void EventJoinPopup::OnEnterButtonClicked() {
 }
 
 void EventJoinPopup::ShowAdvert() {
-    AdvertSource* adverts = AdvertSource::Instance;
-    // The advert went since it was offered (shown elsewhere, or expired): back to waiting for one.
-    if (!adverts || !adverts->IsRewardedVideoLoaded()) {
-        isRewardedAdLoaded = false;
-        Draw();
+    if (advert.ShowRewarded(EventRecord::AdvertType(EventType),
+                            [this](bool rewarded) { OnAdvertClosed(rewarded); }))
         return;
-    }
-    isWaitingForAdvert = true;
-    isRewardedWatched = false;
-    advertRewarded = adverts->OnRewardedAdRewarded.Subscribe([this] { isRewardedWatched = true; });
-    advertClosed = adverts->OnRewardedAdClosed.Subscribe([this] { OnAdvertClosed(); });
-    adverts->ShowRewardedVideo(EventRecord::AdvertType(EventType));
+    // The advert went since it was offered (shown elsewhere, or expired): back to waiting for one.
+    isRewardedAdLoaded = false;
+    Draw();
 }
 
-void EventJoinPopup::OnAdvertClosed() {
-    isWaitingForAdvert = false;
-    advertRewarded.Unsubscribe();
-    advertClosed.Unsubscribe();
-    if (isRewardedWatched) {
-        isRewardedWatched = false;
+void EventJoinPopup::OnAdvertClosed(bool rewarded) {
+    if (rewarded) {
         UserController& user = RegistryUser();
         user.SetTicket(user.GetTicket() + AD_TICKETS);
     }

@@ -9,6 +9,7 @@
 #include "engine/tween.h"
 #include "shell/popup.h"
 #include "shell/pw_popup_controller.h"
+#include "shell/rewarded_advert_watch.h"
 
 namespace engine {
 class UiButton;
@@ -74,19 +75,16 @@ private:
     void BuildRewardRows(int count);
     void DrawRewards();
     void ShowAdvert();
-    void OnAdvertClosed();
+    void OnAdvertClosed(bool rewarded);
 
     bool isRewardedAdLoaded = false;
-    bool isWaitingForAdvert = false;
-    bool isRewardedWatched = false;
     bool isClosing = false;
     std::vector<EventProgressUI*> segments;
     std::vector<EventRewardUI*> rewardRows;
     engine::TweenHandle rewardsPulse;
     engine::SubscriptionBag clicks;
     engine::Subscription advertLoaded;
-    engine::Subscription advertRewarded;
-    engine::Subscription advertClosed;
+    RewardedAdvertWatch advert;
 };
 
 }  // namespace game

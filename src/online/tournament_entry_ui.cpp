@@ -1,6 +1,5 @@
 #include "online/tournament_entry_ui.h"
 
-
 #include "economy/text_sprites.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -51,8 +50,7 @@ void TournamentEntryUI::Update() {
 void TournamentEntryUI::OnDestroy() {
     clicks.Clear();
     advertLoaded.Unsubscribe();
-    advertRewarded.Unsubscribe();
-    advertClosed.Unsubscribe();
+    advert.Cancel();
 }
 
 void TournamentEntryUI::Refresh() {
@@ -86,21 +84,11 @@ void TournamentEntryUI::OnEnterButtonClicked() {
 }
 
 void TournamentEntryUI::OnAdButtonClicked() {
-    AdvertSource* adverts = AdvertSource::Instance;
-    if (isWaitingForAdvert || !adverts || !adverts->IsRewardedVideoLoaded()) return;
-    isWaitingForAdvert = true;
-    isRewardedWatched = false;
-    advertRewarded = adverts->OnRewardedAdRewarded.Subscribe([this] { isRewardedWatched = true; });
-    advertClosed = adverts->OnRewardedAdClosed.Subscribe([this] { OnAdvertClosed(); });
-    adverts->ShowRewardedVideo(RewardedType::Tournament);
+    advert.ShowRewarded(RewardedType::Tournament, [this](bool rewarded) { OnAdvertClosed(rewarded); });
 }
 
-void TournamentEntryUI::OnAdvertClosed() {
-    isWaitingForAdvert = false;
-    advertRewarded.Unsubscribe();
-    advertClosed.Unsubscribe();
-    if (isRewardedWatched) {
-        isRewardedWatched = false;
+void TournamentEntryUI::OnAdvertClosed(bool rewarded) {
+    if (rewarded) {
         UserController& user = RegistryUser();
         user.SetTicket(user.GetTicket() + AD_TICKETS);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "shell/rewarded_advert_watch.h"
 
 namespace engine {
 class GameObject;
@@ -52,17 +53,14 @@ public:
     static bool CanEnter(const UserController& user);
 
 private:
-    void OnAdvertClosed();
+    void OnAdvertClosed(bool rewarded);
 
     // An advert that loaded while the popup was open; applied at the next frame's refresh.
     bool adLoadNoticed = false;
     bool buttonsHidden = false;
-    bool isWaitingForAdvert = false;
-    bool isRewardedWatched = false;
     engine::SubscriptionBag clicks;
     engine::Subscription advertLoaded;
-    engine::Subscription advertRewarded;
-    engine::Subscription advertClosed;
+    RewardedAdvertWatch advert;
 };
 
 }  // namespace game
