@@ -2,88 +2,28 @@
 // the countdown runs and once when the boss has arrived. Without a display it is skipped, unless
 // BRASSMOOR_REQUIRE_DISPLAY is set (the ctest entry that wraps it in xvfb-run sets it).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "app/game_app.h"
+#include "app/windowed_game_fixture.h"
 #include "battle/game_controller.h"
 #include "battle/level_controller.h"
-#include "engine/engine.h"
-#include "engine/time.h"
-#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
-#include "engine/ui/ui_text.h"
 #include "render/png_reader.h"
-#include "render/windowed_loop.h"
 #include "shell/battle_session.h"
 #include "shell/controller_manager.h"
-#include "shell/launch_options.h"
 #include "shell/scene_loading_controller.h"
 #include "shell/scene_names.h"
-#include "support/game_statics.h"
 
 namespace {
 
-class BossLevelScreenshot : public ::testing::Test {
+class BossLevelScreenshot : public app_test::WindowedGameTest {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display || !render::DisplayAvailable()) {
-            if (std::getenv("BRASSMOOR_REQUIRE_DISPLAY") != nullptr)
-                FAIL() << "BRASSMOOR_REQUIRE_DISPLAY is set but no display can be opened";
-            GTEST_SKIP() << "no display: run under xvfb-run -a";
-        }
-        test::ResetGameStatics();
-        dir = std::filesystem::temp_directory_path() / ("brassmoor_boss_shot_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        game::LaunchOptions options;
-        options.headless = true;
-        options.seed = 5;
-        options.dataDir = dir / "data";
-        options.contentDir = BRASSMOOR_SOURCE_DIR "/data";
-        app = std::make_unique<game::GameApp>(options);
-        ASSERT_TRUE(app->Boot());
-        ASSERT_TRUE(RunUntil([&] { return engine::IsShown(Engine(), "PlayButton"); }, 10.0));
-    }
-    void TearDown() override {
-        app.reset();
-        test::ResetGameStatics();
-        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);  // kept to look at when it fails
-    }
-
-    engine::Engine& Engine() { return app->Engine(); }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double until = engine::Time::GameTime() + seconds;
-        while (!done() && engine::Time::GameTime() < until) Engine().Step();
-        return done();
-    }
+    void SetUp() override { BootGame("boss_shot", 5); }
     game::LevelController* Levels() {
         game::GameController* game = game::GameController::Instance;
         return game ? game->LevelController : nullptr;
     }
-    std::string Shown(const std::string& name) {
-        if (!engine::IsShown(Engine(), name)) return "<" + name + " not shown>";
-        const auto* text = engine::FindUi(Engine(), name)->GetComponent<engine::UiText>();
-        return text ? text->Text : "<" + name + " has no text>";
-    }
-    std::optional<test::DecodedPng> Screenshot(const std::string& file) {
-        render::WindowedOptions window;
-        window.softwareRenderer = true;
-        window.realSpeed = false;
-        window.quitAfter = engine::Time::GameTime() + 0.05;
-        window.screenshotPath = dir / file;
-        if (render::RunWindowed(Engine(), window) != 0) return std::nullopt;
-        return test::ReadStoredPng(window.screenshotPath.string());
-    }
-
-    std::filesystem::path dir;
-    std::unique_ptr<game::GameApp> app;
 };
 
 bool Near(std::uint32_t pixel, int r, int g, int b, int tolerance) {

@@ -2,56 +2,28 @@
 // virtual X server, and each page's screenshot and shown texts are checked. Without a display it is
 // skipped, unless BRASSMOOR_REQUIRE_DISPLAY is set (the ctest entry that wraps it in xvfb-run sets it).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 
-#include "app/game_app.h"
+#include "app/windowed_game_fixture.h"
 #include "economy/config_controller.h"
 #include "engine/clock.h"
-#include "engine/engine.h"
-#include "engine/time.h"
-#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
-#include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
 #include "render/png_reader.h"
-#include "render/windowed_loop.h"
 #include "shell/controller_manager.h"
-#include "shell/launch_options.h"
 #include "shell/pw_popup_controller.h"
 #include "shell/scene_names.h"
-#include "support/game_statics.h"
 
 namespace {
 
-class MenuPagesScreenshot : public ::testing::Test {
+class MenuPagesScreenshot : public app_test::WindowedGameTest {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display || !render::DisplayAvailable()) {
-            if (std::getenv("BRASSMOOR_REQUIRE_DISPLAY") != nullptr)
-                FAIL() << "BRASSMOOR_REQUIRE_DISPLAY is set but no display can be opened";
-            GTEST_SKIP() << "no display: run under xvfb-run -a";
-        }
-        test::ResetGameStatics();
-        dir = std::filesystem::temp_directory_path() / ("brassmoor_menu_pages_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        game::LaunchOptions options;
-        options.headless = true;
-        options.seed = 2;
-        options.dataDir = dir / "data";
-        options.contentDir = BRASSMOOR_SOURCE_DIR "/data";
-        app = std::make_unique<game::GameApp>(options);
-        ASSERT_TRUE(app->Boot());
-        ASSERT_TRUE(RunUntil([&] { return Pressable("PlayButton"); }, 10.0));
-
+        BootGame("menu_pages", 2);
+        if (IsSkipped() || HasFatalFailure()) return;
         // A player a few runs in, the tutorials behind them: both pages open, with some of everything.
         game::UserController& user = *game::ControllerManager::Instance->UserController;
         user.SetRunCount(3);
@@ -64,41 +36,12 @@ protected:
         Engine().LoadSceneImmediately(game::MENU_SCENE);
         Engine().Step();
     }
-    void TearDown() override {
-        app.reset();
-        test::ResetGameStatics();
-        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);  // kept to look at when it fails
-    }
-
-    engine::Engine& Engine() { return app->Engine(); }
-    bool Pressable(const std::string& name) { return engine::CanPress(Engine(), name); }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double until = engine::Time::GameTime() + seconds;
-        while (!done() && engine::Time::GameTime() < until) Engine().Step();
-        return done();
-    }
-    // The text of a shown element, or a note that it is not shown.
-    std::string Shown(const std::string& name) {
-        if (!engine::IsShown(Engine(), name)) return "<" + name + " not shown>";
-        const engine::GameObject* object = engine::FindUi(Engine(), name);
-        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
-        return text ? text->Text : "<" + name + " has no text>";
-    }
     // Opens the tab, lets its page settle, and draws a frame into a window.
     std::optional<test::DecodedPng> Screenshot(const std::string& tab, const std::string& file) {
         engine::PressButton(Engine(), tab);
         RunUntil([] { return false; }, 0.5);
-        render::WindowedOptions window;
-        window.softwareRenderer = true;
-        window.realSpeed = false;
-        window.quitAfter = engine::Time::GameTime() + 0.1;
-        window.screenshotPath = dir / file;
-        if (render::RunWindowed(Engine(), window) != 0) return std::nullopt;
-        return test::ReadStoredPng(window.screenshotPath.string());
+        return WindowedGameTest::Screenshot(file);
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<game::GameApp> app;
 };
 
 // Not blank: a page of panels, texts and pictures has many colours, and light text over the page area
