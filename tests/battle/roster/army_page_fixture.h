@@ -12,7 +12,6 @@
 #include "battle/roster/army_page_builder.h"
 #include "battle/roster/army_page_ui.h"
 #include "battle/roster/unit_popup.h"
-#include "progression/unit_tab_bar.h"
 #include "battle/roster/unit_ui.h"
 #include "battle/roster/unlock_unit_popup.h"
 #include "battle/roster/upgrade_button_ui.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_text.h"
+#include "progression/unit_tab_bar.h"
 #include "units/character.h"
 #include "units/character_factory.h"
 
