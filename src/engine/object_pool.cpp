@@ -50,7 +50,7 @@ GameObject* ObjectPool::Get(const Prefab& prefab, GameObject* parent, Vec2 posit
     if (!object) {
         object = engine_->Instantiate(prefab, Root());
         object->SetActive(false);
-        if (growth == PoolGrowth::Double) BuildSpares(prefab);
+        if (growth == PoolGrowth::Ahead) BuildSpares(prefab);
     }
     // A reused object keeps its entry: refreshed in place, without building another name.
     Entry& entry = entries_[object->GetLifeId()];
@@ -78,10 +78,13 @@ void ObjectPool::BuildSpares(const Prefab& prefab) {
         if (entry.state != State::Waiting && entry.prefab == prefab.name && entry.object.Get()) ++out;
     }
     if (out == 0) return;
+    // Twice as many as are out: with only as many, the shots in flight reached a new peak minutes into
+    // a fight and built again.
+    const std::size_t spares = 2 * out;
     std::vector<Handle<GameObject>>& waiting = waiting_[prefab.name];
     // Room for every object of the prefab coming back, the one being handed out included.
-    waiting.reserve(waiting.size() + 2 * out + 1);
-    for (std::size_t i = 0; i < out; ++i) {
+    waiting.reserve(waiting.size() + out + spares + 1);
+    for (std::size_t i = 0; i < spares; ++i) {
         GameObject* spare = engine_->Instantiate(prefab, Root());
         spare->SetActive(false);
         Entry& entry = entries_[spare->GetLifeId()];

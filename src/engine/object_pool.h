@@ -17,9 +17,9 @@ namespace engine {
 class Engine;
 
 // How a prefab with no object waiting grows: by the one handed out, or (things spawned by the hundred a
-// second, like shots) by as many spares as are out, so the count in use creeping up builds a few times
-// early on and then no more.
-enum class PoolGrowth { One, Double };
+// second, like shots) by twice as many spares as are out, so the count in use creeping up builds a few
+// times early on and then no more.
+enum class PoolGrowth { One, Ahead };
 
 // Implemented by components that must reset when their object goes out of or back into a pool.
 class IPoolable {

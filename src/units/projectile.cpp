@@ -187,7 +187,7 @@ void Projectile::OnLevelEnded() {
 engine::GameObject* Projectile::SpawnEffect(const engine::Prefab& effect, engine::Vec2 position) {
     engine::GameObject* object = nullptr;
     if (Pool != nullptr) {
-        object = Pool->Get(effect, Object().Parent(), position, engine::PoolGrowth::Double);
+        object = Pool->Get(effect, Object().Parent(), position, engine::PoolGrowth::Ahead);
     } else if (SpawnController != nullptr) {
         object = SpawnController->SpawnProjectile(effect);
         if (object) object->SetPosition(position);
