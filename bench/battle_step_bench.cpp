@@ -4,12 +4,18 @@
 // sensor per weapon, and the same arena walls, stepped with the same step and iterations. At 1000 units
 // the arena grows to keep the cover of 200. Then a frame of a full level at game speed 6: 20 home units
 // and 40 enemies with their projectiles, the frame's physics steps and everything else the game runs,
-// against a budget of 2 ms per 1/60 s frame. "allocs/step" counts every operator new while measuring.
+// against a budget of 2 ms per 1/60 s frame. "allocs/step" counts every malloc of a warm battle step,
+// over thousands of steps after the warm-up (BRASSMOOR_BENCH_ALLOC_TRACE=1 prints where they come from);
+// "allocs/frame" those of the measured speed-6 frames.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
+#include <execinfo.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +23,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -47,38 +52,100 @@
 #include "units/projectile_templates.h"
 #include "units/ranged_unit_templates.h"
 
+// Every heap block the process takes, counted at malloc itself: Box2D's block and stack allocators and
+// the C library reach it without passing operator new. glibc's own entry points do the work.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+}
+
 namespace {
 
 std::atomic<long long> g_allocations{0};
 
-// Out of line, so the compiler does not pair a free with a new expression it has inlined.
-[[gnu::noinline]] void FreeBlock(void* p) noexcept {
-    std::free(p);
+// Where the allocations of the counted steps come from: with BRASSMOOR_BENCH_ALLOC_TRACE set, each
+// distinct call stack is kept with its count and printed at exit, for addr2line.
+constexpr int TRACE_DEPTH = 20;
+constexpr int TRACE_SLOTS = 1024;
+struct Trace {
+    void* frames[TRACE_DEPTH];
+    int depth;
+    long long count;
+    std::size_t bytes;
+};
+Trace g_traces[TRACE_SLOTS];
+std::atomic<bool> g_tracing{false};
+thread_local bool t_inTrace = false;
+
+void Record(std::size_t size) {
+    void* frames[TRACE_DEPTH];
+    const int depth = backtrace(frames, TRACE_DEPTH);
+    std::uintptr_t hash = 0;
+    for (int i = 0; i < depth; ++i) hash = hash * 31 + reinterpret_cast<std::uintptr_t>(frames[i]);
+    for (int probe = 0; probe < TRACE_SLOTS; ++probe) {
+        Trace& t = g_traces[(hash + probe) % TRACE_SLOTS];
+        if (t.count == 0) {
+            std::copy(frames, frames + depth, t.frames);
+            t.depth = depth;
+        } else if (t.depth != depth || !std::equal(frames, frames + depth, t.frames)) {
+            continue;
+        }
+        ++t.count;
+        t.bytes += size;
+        return;
+    }
+}
+
+void Count(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
+    t_inTrace = true;
+    Record(size);
+    t_inTrace = false;
+}
+
+void PrintTraces() {
+    for (const Trace& t : g_traces) {
+        if (t.count == 0) continue;
+        std::fprintf(stderr, "-- %lld allocations, %zu bytes\n", t.count, t.bytes);
+        backtrace_symbols_fd(t.frames, t.depth, 2);
+    }
 }
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+extern "C" void* malloc(std::size_t size) noexcept {
+    Count(size);
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
+    Count(count * size);
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p) noexcept {
-    FreeBlock(p);
+extern "C" void* realloc(void* p, std::size_t size) noexcept {
+    Count(size);
+    return __libc_realloc(p, size);
 }
-void operator delete[](void* p) noexcept {
-    FreeBlock(p);
+extern "C" void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    Count(size);
+    return __libc_memalign(alignment, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    FreeBlock(p);
+extern "C" void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    Count(size);
+    return __libc_memalign(alignment, size);
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    FreeBlock(p);
+extern "C" int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    Count(size);
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr) return ENOMEM;
+    *out = p;
+    return 0;
+}
+extern "C" void free(void* p) noexcept {
+    __libc_free(p);
 }
 
 namespace {
@@ -215,6 +282,8 @@ public:
 
     std::unique_ptr<engine::Engine> engine;
     Arena arena{};
+    // Over COUNTED_STEPS steps after the warm-up.
+    double allocationsPerWarmStep = 0.0;
 };
 
 // The battle's units and walls copied into a bare Box2D world: no game code at all. Each body keeps its
@@ -332,10 +401,31 @@ private:
     }
 };
 
+// Steps the battle `steps` times and returns the allocations per step, tracing them when asked to.
+double AllocationsPerStep(Battle& battle, int steps) {
+    static const bool trace = std::getenv("BRASSMOOR_BENCH_ALLOC_TRACE") != nullptr;
+    if (trace) {
+        void* frame[1];
+        backtrace(frame, 1);  // loads the unwinder now, not inside a counted step
+    }
+    g_tracing = trace;
+    const long long before = g_allocations.load();
+    for (int i = 0; i < steps; ++i) battle.engine->Step();
+    const long long allocations = g_allocations.load() - before;
+    g_tracing = false;
+    return static_cast<double>(allocations) / static_cast<double>(steps);
+}
+
 std::map<int, std::unique_ptr<Battle>>& Battles() {
     static std::map<int, std::unique_ptr<Battle>> battles;
     return battles;
 }
+
+// A minute of fighting: the pools have grown to the most shots and lingering effects the battle holds at
+// once (a rare explosion effect reaches a new peak as late as 50 s in at 200 units).
+constexpr int WARM_UP_STEPS = 3000;
+// The steps whose allocations are counted: a store that grows now and then shows only over thousands.
+constexpr int COUNTED_STEPS = 3000;
 
 // One battle per size, shared by both benchmarks so the raw world copies exactly its bodies. The battle's
 // controllers are single instances, so only one battle lives at a time.
@@ -346,8 +436,8 @@ Battle& BattleOf(int count) {
             if (size != count) other.reset();
         const float grow = count > DENSEST ? std::sqrt(static_cast<float>(count) / DENSEST) : 1.0f;
         battle = std::make_unique<Battle>(count - count / 2, count / 2, grow);
-        // Warm the pools: a few seconds of fighting fill them with every projectile and effect.
-        for (int i = 0; i < 250; ++i) battle->engine->Step();
+        for (int i = 0; i < WARM_UP_STEPS; ++i) battle->engine->Step();
+        battle->allocationsPerWarmStep = AllocationsPerStep(*battle, COUNTED_STEPS);
     }
     return *battle;
 }
@@ -355,14 +445,11 @@ Battle& BattleOf(int count) {
 void BM_GameBattleStep(benchmark::State& state) {
     Battle& battle = BattleOf(static_cast<int>(state.range(0)));
     // Each frame of 0.02 s holds exactly one physics step of the game's stepper.
-    const long long before = g_allocations.load();
     for (auto _ : state) battle.engine->Step();
-    const long long allocations = g_allocations.load() - before;
     state.counters["units"] = static_cast<double>(battle.Units().size());
     state.counters["projectiles"] =
         static_cast<double>(game::GameController::Instance->SpawnController->ProjectileCount());
-    state.counters["allocs/step"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/step"] = battle.allocationsPerWarmStep;
 }
 
 void BM_RawBox2DStep(benchmark::State& state) {
@@ -422,7 +509,10 @@ public:
             const auto slash = name.find("/units:");
             if (slash == std::string::npos) continue;
             const int units = std::stoi(name.substr(slash + 7));
-            (name.starts_with("BM_GameBattleStep") ? game : raw)[units] = run.GetAdjustedRealTime();
+            const bool ours = name.starts_with("BM_GameBattleStep");
+            (ours ? game : raw)[units] = run.GetAdjustedRealTime();
+            if (const auto count = run.counters.find("allocs/step"); ours && count != run.counters.end())
+                allocations[units] = count->second;
         }
     }
     void Finalize() override {
@@ -434,6 +524,9 @@ public:
                 std::printf("  %5d units: %.2fx (%.1f us vs %.1f us)\n", units, time / it->second, time,
                             it->second);
         }
+        if (!allocations.empty())
+            std::printf("\nallocations per warm battle step (over %d steps):\n", COUNTED_STEPS);
+        for (const auto& [units, count] : allocations) std::printf("  %5d units: %.4f\n", units, count);
         if (speed6 > 0.0)
             std::printf("\nfull level at speed 6: %.2f ms per 1/60 s frame (budget 2 ms)\n", speed6 / 1000.0);
     }
@@ -441,6 +534,7 @@ public:
 private:
     std::map<int, double> game;
     std::map<int, double> raw;
+    std::map<int, double> allocations;
     double speed6 = 0.0;
 };
 
@@ -453,5 +547,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Battles().clear();
     benchmark::Shutdown();
+    if (std::getenv("BRASSMOOR_BENCH_ALLOC_TRACE")) PrintTraces();
     return 0;
 }

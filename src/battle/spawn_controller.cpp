@@ -255,7 +255,8 @@ void SpawnController::DestroyCharacter(int unitId) {
 }
 
 engine::GameObject* SpawnController::SpawnProjectile(const engine::Prefab& projectileTemplate) {
-    engine::GameObject* projectile = Pool().Get(projectileTemplate, GameplayTransform.Get());
+    engine::GameObject* projectile =
+        Pool().Get(projectileTemplate, GameplayTransform.Get(), {}, engine::PoolGrowth::Ahead);
     if (!projectile) return projectile;
     // An object is listed once: one that came back to the pool some other way leaves its old slot.
     ForgetProjectile(projectile);

@@ -44,12 +44,13 @@ GameObject* ObjectPool::TakeWaiting(const std::string& prefab) {
     return nullptr;
 }
 
-GameObject* ObjectPool::Get(const Prefab& prefab, GameObject* parent, Vec2 position) {
+GameObject* ObjectPool::Get(const Prefab& prefab, GameObject* parent, Vec2 position, PoolGrowth growth) {
     if (entries_.size() >= pruneAt_) Prune();
     GameObject* object = TakeWaiting(prefab.name);
     if (!object) {
         object = engine_->Instantiate(prefab, Root());
         object->SetActive(false);
+        if (growth == PoolGrowth::Ahead) BuildSpares(prefab);
     }
     // A reused object keeps its entry: refreshed in place, without building another name.
     Entry& entry = entries_[object->GetLifeId()];
@@ -67,6 +68,31 @@ GameObject* ObjectPool::Get(const Prefab& prefab, GameObject* parent, Vec2 posit
     object->ForEachComponentInChildren<IPoolable>([&](IPoolable* p) { poolables->push_back(p); }, true);
     for (IPoolable* p : *poolables) p->OnSpawn();
     return object;
+}
+
+void ObjectPool::BuildSpares(const Prefab& prefab) {
+    // Only the prefab's objects out of the pool count: a pool whose objects a scene change destroyed
+    // starts small again.
+    std::size_t out = 0;
+    for (const auto& [id, entry] : entries_) {
+        if (entry.state != State::Waiting && entry.prefab == prefab.name && entry.object.Get()) ++out;
+    }
+    if (out == 0) return;
+    // Twice as many as are out: with only as many, the shots in flight reached a new peak minutes into
+    // a fight and built again.
+    const std::size_t spares = 2 * out;
+    std::vector<Handle<GameObject>>& waiting = waiting_[prefab.name];
+    // Room for every object of the prefab coming back, the one being handed out included.
+    waiting.reserve(waiting.size() + out + spares + 1);
+    for (std::size_t i = 0; i < spares; ++i) {
+        GameObject* spare = engine_->Instantiate(prefab, Root());
+        spare->SetActive(false);
+        Entry& entry = entries_[spare->GetLifeId()];
+        entry.object = spare;
+        entry.prefab = prefab.name;
+        entry.state = State::Waiting;
+        waiting.push_back(spare);
+    }
 }
 
 void ObjectPool::Release(GameObject* object) {

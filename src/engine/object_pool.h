@@ -16,6 +16,11 @@ namespace engine {
 
 class Engine;
 
+// How a prefab with no object waiting grows: by the one handed out, or (things spawned by the hundred a
+// second, like shots) by twice as many spares as are out, so the count in use creeping up builds a few
+// times early on and then no more.
+enum class PoolGrowth { One, Ahead };
+
 // Implemented by components that must reset when their object goes out of or back into a pool.
 class IPoolable {
 public:
@@ -41,7 +46,8 @@ public:
 
     // A waiting object of this prefab, or a new one. It is moved under `parent` to the world `position`,
     // activated (OnEnable), then onGet runs, then OnSpawn of every IPoolable component in it.
-    GameObject* Get(const Prefab& prefab, GameObject* parent = nullptr, Vec2 position = {});
+    GameObject* Get(const Prefab& prefab, GameObject* parent = nullptr, Vec2 position = {},
+                    PoolGrowth growth = PoolGrowth::One);
     // Takes an object back: OnDespawn of every IPoolable, onRelease, deactivate, move under the root.
     // An object that is waiting already is left alone; one that never came from this pool is destroyed.
     void Release(GameObject* object);
@@ -68,6 +74,7 @@ private:
 
     GameObject* Root();
     GameObject* TakeWaiting(const std::string& prefab);
+    void BuildSpares(const Prefab& prefab);
     void Prune();
 
     Engine* engine_;

@@ -19,11 +19,16 @@ public:
             items_.clear();
         }
         ~Lease() {
+            if (owner_ == nullptr) return;  // moved from
             items_.clear();
             if (items_.capacity() > owner_->spare_.capacity()) owner_->spare_ = std::move(items_);
         }
+        // Movable, so a function can fill a list and hand it to its caller.
+        Lease(Lease&& other) noexcept
+            : owner_(std::exchange(other.owner_, nullptr)), items_(std::move(other.items_)) {}
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
 
         std::vector<T>& operator*() { return items_; }
         std::vector<T>* operator->() { return &items_; }

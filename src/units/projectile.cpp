@@ -45,7 +45,6 @@ void Projectile::Awake() {
     // Room for the hits and targets of a burst or a ricochet chain, taken once while the pool fills, not
     // mid-battle.
     _characterIds.reserve(HIT_IDS_RESERVED);
-    _blastTargets.reserve(HIT_IDS_RESERVED);
     _wfs = _lifetime;
     _baseColors.clear();
     for (const ProjectileSprite& sprite : SpriteRenderers) _baseColors.push_back(sprite.Color);
@@ -188,7 +187,7 @@ void Projectile::OnLevelEnded() {
 engine::GameObject* Projectile::SpawnEffect(const engine::Prefab& effect, engine::Vec2 position) {
     engine::GameObject* object = nullptr;
     if (Pool != nullptr) {
-        object = Pool->Get(effect, Object().Parent(), position);
+        object = Pool->Get(effect, Object().Parent(), position, engine::PoolGrowth::Ahead);
     } else if (SpawnController != nullptr) {
         object = SpawnController->SpawnProjectile(effect);
         if (object) object->SetPosition(position);
@@ -409,17 +408,21 @@ void Projectile::ReturnEffect() {
     effect->ReturnAfter(ProjectileEffect::LINGER, Pool, SpawnController);
 }
 
-void Projectile::CollectCharactersInCircle(engine::Vec2 center, float radius, engine::LayerMask mask,
-                                           std::vector<Character*>& out) const {
-    out.clear();
+engine::ScratchBuffer<Character*>::Lease Projectile::CharactersInCircle(engine::Vec2 center, float radius,
+                                                                        engine::LayerMask mask) const {
+    static engine::ScratchBuffer<Character*> storage;
+    auto lease = storage.Borrow();
+    std::vector<Character*>& out = *lease;
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(Object().Owner());
     auto shapes = world.BorrowColliderList();
     world.OverlapCircle(center, radius, *shapes, mask);
+    out.reserve(shapes->capacity());
     for (engine::Collider2D* shape : *shapes) {
         // A unit with several shapes on its object is still one unit.
         auto* unit = shape->Object().GetComponent<Character>();
         if (unit && std::find(out.begin(), out.end(), unit) == out.end()) out.push_back(unit);
     }
+    return lease;
 }
 
 }  // namespace game

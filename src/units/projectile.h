@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/object_pool.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/scratch_buffer.h"
 #include "shell/big_number.h"
 
 namespace engine {
@@ -183,9 +184,11 @@ protected:
     engine::Vec2 DirectionTowards(engine::GameObject* projectileSpawnTransform,
                                   engine::GameObject* targetTransform) const;
     static engine::Vec2 Normalized(engine::Vec2 v);
-    // Every unit with a shape in the circle, once each, in the order the world gives the shapes.
-    void CollectCharactersInCircle(engine::Vec2 center, float radius, engine::LayerMask mask,
-                                   std::vector<Character*>& out) const;
+    // Every unit with a shape in the circle, once each, in the order the world gives the shapes. The list
+    // is borrowed from storage all projectiles share: a burst in a crowd fills it with hundreds of units,
+    // which storage of each projectile's own would take again for every pooled shot.
+    engine::ScratchBuffer<Character*>::Lease CharactersInCircle(engine::Vec2 center, float radius,
+                                                                engine::LayerMask mask) const;
 
     bool _isDespawned = false;
     engine::Vec2 _direction{};
@@ -202,8 +205,6 @@ protected:
     // The sprites' authored colours, restored for each shot (a poison tint must not stick).
     std::vector<engine::Color> _baseColors;
     engine::Handle<engine::GameObject> _particleObject;
-    // Reused by every explosion, so a burst does not allocate once warm.
-    std::vector<Character*> _blastTargets;
 
 private:
     // Timers are checked each frame (negative: not running), so a shot starts none of the engine's

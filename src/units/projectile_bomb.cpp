@@ -56,9 +56,9 @@ void ProjectileBomb::Explode() {
         StopBody(true);
         const double radius = shooter->AreaDamageRadius;
         PlayExplosion(ProjectileRigidbody::ExplosionStartSpeed(radius));
-        CollectCharactersInCircle(Object().Position(), static_cast<float>(radius),
-                                  engine::LayerMask::Everything(), _blastTargets);
-        for (Character* unit : _blastTargets) {
+        auto blast = CharactersInCircle(Object().Position(), static_cast<float>(radius),
+                                        engine::LayerMask::Everything());
+        for (Character* unit : *blast) {
             if (IsOpponent(unit)) unit->TakeDamage(shooter, _attackPower);
         }
     }

@@ -55,9 +55,9 @@ void ProjectileFlameThrower::TargetHit(engine::Vec2 position) {
              FlameParticleSystem->Object().GetComponentsInChildren<ProjectileEffect>(true))
             flame->Loop = false;
     }
-    CollectCharactersInCircle(position, static_cast<float>(shooter->AreaDamageRadius),
-                              engine::LayerMask(static_cast<std::uint32_t>(_layerMask)), _blastTargets);
-    for (Character* unit : _blastTargets) {
+    auto blast = CharactersInCircle(position, static_cast<float>(shooter->AreaDamageRadius),
+                                    engine::LayerMask(static_cast<std::uint32_t>(_layerMask)));
+    for (Character* unit : *blast) {
         if (IsOpponent(unit)) WizardBlast(unit, power);
     }
     SpendWizardCharges();

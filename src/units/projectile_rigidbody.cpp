@@ -67,9 +67,9 @@ void ProjectileRigidbody::OnTriggerEnter2D(engine::Collider2D& other) {
         PlayExplosion(ExplosionStartSpeed(radius));
         const IProjectileShooter* charges = ShooterCharges();
         const double percentage = charges ? charges->ProjectileAreaDamagePercentage() : 0.0;
-        CollectCharactersInCircle(Object().Position(), static_cast<float>(radius),
-                                  engine::LayerMask::Everything(), _blastTargets);
-        for (Character* around : _blastTargets) {
+        auto blast = CharactersInCircle(Object().Position(), static_cast<float>(radius),
+                                        engine::LayerMask::Everything());
+        for (Character* around : *blast) {
             if (around->CharacterId == id || !IsOpponent(around)) continue;
             around->TakeDamage(shooter, _attackPower * percentage * 0.01);
         }

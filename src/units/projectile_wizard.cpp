@@ -66,9 +66,8 @@ void ProjectileWizard::OnTriggerEnter2D(engine::Collider2D& other) {
             effect->StartColor = GameUtilities::PoisonParticleColor;
     }
 
-    CollectCharactersInCircle(center, static_cast<float>(radius), engine::LayerMask::Everything(),
-                              _blastTargets);
-    for (Character* unit : _blastTargets) {
+    auto blast = CharactersInCircle(center, static_cast<float>(radius), engine::LayerMask::Everything());
+    for (Character* unit : *blast) {
         if (IsOpponent(unit)) WizardBlast(unit, power);
     }
     SpendWizardCharges();

@@ -88,6 +88,38 @@ TEST_F(ObjectPoolTest, HooksRunInOrderAndReleasedObjectsAreReused) {
     EXPECT_EQ(pool.ActiveCount(), 2u);
 }
 
+TEST_F(ObjectPoolTest, GrowingAheadBuildsTwiceAsManySparesAsAreOut) {
+    const auto get = [&] { return pool.Get(COIN, nullptr, {}, engine::PoolGrowth::Ahead); };
+    std::vector<GameObject*> out;
+    // Objects handed out when the pool ran out, and what waits after it built.
+    const struct {
+        std::size_t out;
+        std::size_t waitingAfter;
+    } growth[] = {{0, 0}, {1, 2}, {4, 8}, {13, 26}};
+    for (const auto& g : growth) {
+        SCOPED_TRACE(g.out);
+        while (out.size() < g.out) out.push_back(get());
+        ASSERT_EQ(pool.InactiveCount("Coin"), 0u);
+        g_calls.clear();
+        out.push_back(get());
+        EXPECT_EQ(pool.InactiveCount("Coin"), g.waitingAfter);
+        // Spares only wake (Awake); they are enabled and spawned when handed out, like the one handed
+        // out now (Awake, OnEnable, onGet, OnSpawn).
+        EXPECT_EQ(g_calls.size(), g.waitingAfter + 4);
+    }
+    for (GameObject* o : out) pool.Release(o);
+    EXPECT_EQ(pool.InactiveCount("Coin"), 40u) << "14 handed out and 26 spares";
+    EXPECT_EQ(pool.InactiveCount("Bullet"), 0u) << "spares are of the prefab that ran out";
+
+    // Objects the engine destroyed are not counted as out.
+    for (int i = 0; i < 40; ++i) engine.Destroy(get());
+    engine.Step();
+    g_calls.clear();
+    get();
+    EXPECT_EQ(pool.InactiveCount("Coin"), 0u);
+    EXPECT_EQ(g_calls.size(), 4u) << "one fresh coin, no spares for the destroyed ones";
+}
+
 TEST_F(ObjectPoolTest, ReleasingTwiceNeverHandsTheSameObjectOutTwice) {
     GameObject* a = pool.Get(BULLET);
     pool.Release(a);

@@ -38,4 +38,26 @@ TEST(ScratchBuffer, NestedUseGetsItsOwnListAndTheLargerIsKept) {
     EXPECT_GE(scratch.Capacity(), 50u);
 }
 
+TEST(ScratchBuffer, AListFilledByAFunctionIsHandedBackOnceByItsCaller) {
+    engine::ScratchBuffer<int> scratch;
+    const auto fill = [&] {
+        auto list = scratch.Borrow();
+        list->assign(40, 3);
+        return list;
+    };
+    const int* storage = nullptr;
+    {
+        auto list = fill();
+        EXPECT_EQ(*list, std::vector<int>(40, 3));
+        storage = list->data();
+        // Still held by the caller: a use meanwhile gets a list of its own.
+        EXPECT_EQ(scratch.Capacity(), 0u);
+    }
+    EXPECT_GE(scratch.Capacity(), 40u);
+    auto again = scratch.Borrow();
+    EXPECT_TRUE(again->empty());
+    again->push_back(1);
+    EXPECT_EQ(again->data(), storage);
+}
+
 }  // namespace

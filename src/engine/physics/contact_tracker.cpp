@@ -48,6 +48,18 @@ void ContactTracker::RecordCollision(bool begin, Collider2D& a, Collider2D& b, c
     recorded_.push_back(std::move(r));
 }
 
+void ContactTracker::Reserve(std::size_t reports, std::size_t overlaps) {
+    recorded_.reserve(reports);
+    queue_.reserve(reports);
+    enters_.reserve(reports);
+    // The tables' nodes come from the pool, which keeps what it is given back: nodes taken and returned
+    // now are there for the overlaps to come.
+    const std::size_t held = triggers_.size() + collisions_.size();
+    if (overlaps <= held) return;
+    std::pmr::map<Key, Reported> warm{&nodes_};
+    for (std::uint64_t i = 0; i < overlaps - held; ++i) warm.emplace_hint(warm.end(), Key{0, i}, Reported{});
+}
+
 void ContactTracker::TakeRecordedCollisions() {
     for (Report& r : recorded_) queue_.push_back(std::move(r));
     recorded_.clear();

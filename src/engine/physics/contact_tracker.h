@@ -43,6 +43,9 @@ public:
     void Flush();
     bool Delivering() const { return delivering_; }
 
+    // Sizes the storage for this many reports in one delivery and this many overlaps held at once.
+    void Reserve(std::size_t reports, std::size_t overlaps);
+
     std::size_t TriggerOverlapCount() const { return triggers_.size(); }
     std::size_t CollisionCount() const { return collisions_.size(); }
 

@@ -42,6 +42,8 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, 
 void PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out, LayerMask mask,
                                  bool includeTriggers) const {
     out.clear();
+    // Room for every shape at once, so storage a caller keeps never grows with a crowd.
+    out.reserve(colliders_.size());
     if (!(radius >= 0.0f)) return;
     b2CircleShape circle;
     circle.m_radius = radius;

@@ -23,6 +23,8 @@ namespace {
 
 // Box2D misbehaves with degenerate shapes; a shape this small still touches nothing in practice.
 constexpr float MIN_EXTENT = 0.001f;
+// Overlaps and contacts a shape holds at once in a crowded battle, with room to spare.
+constexpr std::size_t OVERLAPS_PER_SHAPE = 2;
 
 b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};
@@ -421,6 +423,7 @@ void PhysicsWorld::Step(float dt) {
     // Registration lists are only compacted when nobody is walking them.
     if (stepDepth_ == 0 && !tracker_.Delivering()) Compact();
     ++stepDepth_;
+    if (colliders_.size() > reservedShapes_) ReserveStepStorage();
     RemoveDestroyed();
     SyncBodies(dt, true);
     SyncColliders();
@@ -446,6 +449,16 @@ void PhysicsWorld::Step(float dt) {
     tracker_.UpdateTriggers(overlaps_);
     --stepDepth_;
     tracker_.Flush();
+}
+
+void PhysicsWorld::ReserveStepStorage() {
+    // Sized ahead, by the shapes in the world, so the lists of a battle whose crowd only moves about never
+    // grow mid-fight; they grow again only when the world holds twice the shapes.
+    reservedShapes_ = 2 * colliders_.size();
+    overlaps_.reserve(OVERLAPS_PER_SHAPE * reservedShapes_);
+    moved_.reserve(reservedShapes_);
+    triggerPass_->Reserve(reservedShapes_);
+    tracker_.Reserve(reservedShapes_, OVERLAPS_PER_SHAPE * reservedShapes_);
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -129,6 +129,7 @@ private:
     void SyncColliders();
     void SyncCollider(Collider2D& collider);
     void PullBodies();
+    void ReserveStepStorage();
     void FindKinematicOverlaps(std::vector<ContactTracker::Overlap>& out);
     void CollectSensorOverlaps(std::vector<ContactTracker::Overlap>& out);
     void CheckAgainstSensors();
@@ -148,6 +149,8 @@ private:
     };
     std::vector<Moved> moved_;
     std::vector<ContactTracker::Overlap> overlaps_;
+    // Shapes the step's storage is sized for.
+    std::size_t reservedShapes_ = 0;
     std::unique_ptr<physics_internal::TriggerPass> triggerPass_;
     bool sensorCheckOn_ = false;
     SensorCheck sensorCheck_;

@@ -21,6 +21,11 @@ enum class BodyType : std::uint8_t { Dynamic, Kinematic, Static };
 // exists while the component is active and enabled; velocities set before that are kept for it.
 class Rigidbody2D : public Component {
 public:
+    // Room for a body's usual few shapes, taken when it is built rather than when a pooled object is
+    // first handed out.
+    static constexpr std::size_t COLLIDERS_RESERVED = 4;
+    Rigidbody2D() { colliders_.reserve(COLLIDERS_RESERVED); }
+
     float Mass = 1.0f;         // total mass of a dynamic body, whatever its shapes (unless UseAutoMass)
     bool UseAutoMass = false;  // mass from the colliders' Density instead
     float LinearDamping = 0.0f;

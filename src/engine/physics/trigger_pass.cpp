@@ -18,6 +18,8 @@ constexpr float CELL_PER_SHAPE = 2.0f;
 constexpr int LARGE_SPAN = 4;
 // The grid never has many more cells than shapes, however spread out they are.
 constexpr int CELLS_PER_SHAPE = 4;
+// Cells a typical shape's box covers, for sizing the grid's storage ahead.
+constexpr std::size_t CELLS_COVERED = 4;
 
 // For each row of the layer matrix, the rows it does not ignore, one bit each.
 const std::array<std::uint32_t, NAMED_LAYERS.size()> ROWS_SEEN = [] {
@@ -62,6 +64,8 @@ bool TriggerPass::Overlap(const b2Shape& a, const b2Transform& xa, std::uint64_t
 int TriggerPass::AddShape() {
     if (freeSlots_.empty()) {
         slots_.emplace_back();
+        // Room for every slot to come back, so a shape leaving never allocates.
+        freeSlots_.reserve(slots_.capacity());
         return static_cast<int>(slots_.size()) - 1;
     }
     const int slot = freeSlots_.back();
@@ -71,6 +75,17 @@ int TriggerPass::AddShape() {
 
 void TriggerPass::RemoveShape(int slot) {
     freeSlots_.push_back(slot);
+}
+
+void TriggerPass::Reserve(std::size_t shapes) {
+    entries_.reserve(shapes);
+    small_.reserve(shapes);
+    large_.reserve(shapes);
+    const std::size_t cells = CELLS_PER_SHAPE * shapes + 17;
+    cellStart_.reserve(cells + 1);
+    cellTriggers_.reserve(cells);
+    cellFill_.reserve(2 * cells);
+    cellItems_.reserve(CELLS_COVERED * shapes);
 }
 
 int TriggerPass::CellX(float x) const {

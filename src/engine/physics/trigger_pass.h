@@ -25,6 +25,9 @@ public:
     // pair once with the lower serial first, unsorted.
     void Find(const std::vector<Collider2D*>& colliders, std::vector<ContactTracker::Overlap>& out);
 
+    // Sizes the step's storage for this many shapes.
+    void Reserve(std::size_t shapes);
+
     // Storage for the shapes of triggers, which Box2D does not hold.
     int AddShape();
     void RemoveShape(int slot);
