@@ -433,7 +433,9 @@ void PhysicsWorld::Step(float dt) {
         sensorOverlaps_.clear();
         FindKinematicOverlaps(sensorOverlaps_);
     }
+    HoldFlyers();
     world_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    MoveFlyers(dt);
     ++stepCount_;
     PullBodies();
     const auto bySerials = [](const ContactTracker::Overlap& x, const ContactTracker::Overlap& y) {
@@ -451,12 +453,62 @@ void PhysicsWorld::Step(float dt) {
     tracker_.Flush();
 }
 
+void PhysicsWorld::HoldFlyers() {
+    flyers_.clear();
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb || !rb->body_) continue;
+        b2Body* body = rb->body_;
+        const bool forced = rb->forced_;
+        rb->forced_ = false;  // Box2D clears every force at the end of its step
+        // A force would be lost by the sleep; such a body is left to Box2D for this step.
+        if (!ownFlightOn_ || forced || body->GetFixtureList() != nullptr ||
+            body->GetType() == b2_staticBody || !body->IsEnabled() || !body->IsAwake())
+            continue;
+        flyers_.push_back({rb, FromB2(body->GetLinearVelocity()), body->GetAngularVelocity()});
+        body->SetAwake(false);  // Box2D skips it; the sleep also clears its velocity, kept above
+    }
+}
+
+void PhysicsWorld::MoveFlyers(float dt) {
+    // The same float operations in the same order as Box2D's island solver, for a body that meets
+    // nothing in a world without gravity and on which no force acts, so the flight is the same to the bit.
+    const float h = dt;
+    for (const Flyer& flyer : flyers_) {
+        b2Body* body = flyer.body->body_;
+        b2Vec2 v = ToB2(flyer.velocity);
+        float w = flyer.angularVelocity;
+        if (body->GetType() == b2_dynamicBody) {
+            v *= 1.0f / (1.0f + h * body->GetLinearDamping());
+            w *= 1.0f / (1.0f + h * body->GetAngularDamping());
+        }
+        const b2Vec2 translation = h * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+            const float ratio = b2_maxTranslation / translation.Length();
+            v *= ratio;
+        }
+        const float rotation = h * w;
+        if (rotation * rotation > b2_maxRotationSquared) {
+            const float ratio = b2_maxRotation / b2Abs(rotation);
+            w *= ratio;
+        }
+        b2Vec2 c = body->GetWorldCenter();
+        float a = body->GetAngle();
+        c += h * v;
+        a += h * w;
+        body->SetAwake(true);
+        body->SetTransform(c - b2Mul(b2Rot(a), body->GetLocalCenter()), a);
+        body->SetLinearVelocity(v);
+        body->SetAngularVelocity(w);
+    }
+}
+
 void PhysicsWorld::ReserveStepStorage() {
     // Sized ahead, by the shapes in the world, so the lists of a battle whose crowd only moves about never
     // grow mid-fight; they grow again only when the world holds twice the shapes.
     reservedShapes_ = 2 * colliders_.size();
     overlaps_.reserve(OVERLAPS_PER_SHAPE * reservedShapes_);
     moved_.reserve(reservedShapes_);
+    flyers_.reserve(reservedShapes_);
     triggerPass_->Reserve(reservedShapes_);
     tracker_.Reserve(reservedShapes_, OVERLAPS_PER_SHAPE * reservedShapes_);
 }

@@ -96,6 +96,9 @@ public:
         std::string FirstMismatch;  // the step and the pairs only one side found
     };
     void SetSensorCheck(bool on);
+    // For the test that holds the world's own flight of shapeless bodies to Box2D's: off, Box2D moves
+    // them as it moves every other body. Tests only.
+    void SetOwnFlight(bool on) { ownFlightOn_ = on; }
     const SensorCheck& SensorCheckResult() const { return sensorCheck_; }
     std::size_t CollisionCount() const;
     b2World& Native() { return *world_; }
@@ -129,6 +132,10 @@ private:
     void SyncColliders();
     void SyncCollider(Collider2D& collider);
     void PullBodies();
+    // Bodies without a fixture touch nothing, yet Box2D solves each as an island of its own, timers and
+    // all. They are held asleep through Box2D's step and moved here, by Box2D's own integration.
+    void HoldFlyers();
+    void MoveFlyers(float dt);
     void ReserveStepStorage();
     void FindKinematicOverlaps(std::vector<ContactTracker::Overlap>& out);
     void CollectSensorOverlaps(std::vector<ContactTracker::Overlap>& out);
@@ -153,6 +160,13 @@ private:
     std::size_t reservedShapes_ = 0;
     std::unique_ptr<physics_internal::TriggerPass> triggerPass_;
     bool sensorCheckOn_ = false;
+    bool ownFlightOn_ = true;
+    struct Flyer {
+        Rigidbody2D* body;
+        Vec2 velocity;
+        float angularVelocity;
+    };
+    std::vector<Flyer> flyers_;
     SensorCheck sensorCheck_;
     std::vector<ContactTracker::Overlap> sensorOverlaps_;
     // Storage reused from step to step by the body and overlap bookkeeping.

@@ -65,12 +65,17 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
-    if (body_ && type_ == BodyType::Dynamic) body_->ApplyForceToCenter({force.x, force.y}, true);
+    if (body_ && type_ == BodyType::Dynamic) {
+        body_->ApplyForceToCenter({force.x, force.y}, true);
+        forced_ = true;
+    }
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint) {
-    if (body_ && type_ == BodyType::Dynamic)
+    if (body_ && type_ == BodyType::Dynamic) {
         body_->ApplyForce({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+        forced_ = true;
+    }
 }
 
 void Rigidbody2D::AddImpulse(Vec2 impulse) {
@@ -78,7 +83,10 @@ void Rigidbody2D::AddImpulse(Vec2 impulse) {
 }
 
 void Rigidbody2D::AddTorque(float torque) {
-    if (body_ && type_ == BodyType::Dynamic) body_->ApplyTorque(torque, true);
+    if (body_ && type_ == BodyType::Dynamic) {
+        body_->ApplyTorque(torque, true);
+        forced_ = true;
+    }
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {

@@ -94,6 +94,7 @@ private:
     // The body's pose before the step, to notice the step moving it.
     float stepX_ = 0.0f, stepY_ = 0.0f, stepAngle_ = 0.0f;
     bool restoreVelocity_ = false;  // MovePosition lent the body a velocity for one step
+    bool forced_ = false;           // a force or torque waits for the next step
     Vec2 savedVelocity_{};
     float savedAngularVelocity_ = 0.0f;
 };
