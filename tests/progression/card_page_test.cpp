@@ -88,12 +88,6 @@ protected:
         auto* label = child ? child->GetComponent<engine::UiText>() : nullptr;
         return label ? label->PlainText() : "<none>";
     }
-    // The text as written, tags included.
-    std::string RawText(const std::string& name) {
-        engine::GameObject* object = engine::FindUi(*engine, name);
-        auto* label = object ? object->GetComponent<engine::UiText>() : nullptr;
-        return label ? label->Text : "<none>";
-    }
     bool Press(const std::string& name) {
         const bool pressed = engine::PressButton(*engine, name);
         engine->Step();
@@ -295,7 +289,7 @@ TEST_F(CardPageTest, ANewCopyOfASlottedCardRaisesTheSlotsStarsToo) {
 
 TEST_F(CardPageTest, UnlockingASlotPaysItsPriceAndAddsAnEmptySlot) {
     Build({{"Power", 1}}, {"Power"}, 50);
-    EXPECT_EQ(RawText("CardSlotCostText"), "50<sprite=0>");
+    EXPECT_EQ(Text("CardSlotCostText"), "50<sprite=0>");
     EXPECT_EQ(page->CardSlotCostText->Color, game::GameUtilities::WhiteColor);
 
     ASSERT_TRUE(Press("UnlockSlotButton"));
@@ -306,7 +300,7 @@ TEST_F(CardPageTest, UnlockingASlotPaysItsPriceAndAddsAnEmptySlot) {
     EXPECT_EQ(stored.SelectedCardList, (std::vector<std::string>{"Power", "None"}));
     EXPECT_TRUE(Element("CardSlot_1").IsEmpty());
     EXPECT_EQ(engine::TextOf(*engine, "CardActiveText"), "1/2");
-    EXPECT_EQ(RawText("CardSlotCostText"), "100<sprite=0>");
+    EXPECT_EQ(Text("CardSlotCostText"), "100<sprite=0>");
     // The next slot is out of reach now: its price turns red.
     EXPECT_EQ(page->CardSlotCostText->Color, game::GameUtilities::RedTextColor);
 
@@ -320,7 +314,7 @@ TEST_F(CardPageTest, UnlockingASlotPaysItsPriceAndAddsAnEmptySlot) {
 
 TEST_F(CardPageTest, TheSeventeenthSlotIsTheLast) {
     Build({}, std::vector<std::string>(16, "None"), 4500);
-    EXPECT_EQ(RawText("CardSlotCostText"), "4500<sprite=0>");
+    EXPECT_EQ(Text("CardSlotCostText"), "4500<sprite=0>");
     ASSERT_TRUE(Press("UnlockSlotButton"));
     EXPECT_EQ(User().GetGem(), 0);
     EXPECT_EQ(Stored().UnlockedSlotCount, 17);

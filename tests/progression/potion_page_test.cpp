@@ -52,17 +52,6 @@ protected:
         return found == levels.end() ? -1 : found->second;
     }
 
-    // The text as written, inline picture tags and all; only shown objects count.
-    std::string Text(const std::string& name) {
-        engine::GameObject* object = engine::FindUi(*engine, name);
-        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
-        return text ? text->Text : "<no text " + name + ">";
-    }
-    engine::Color ColorOf(const std::string& name) {
-        engine::GameObject* object = engine::FindUi(*engine, name);
-        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
-        return text ? text->Color : engine::Color{};
-    }
     bool Interactable(const std::string& name) {
         engine::GameObject* object = engine::FindUi(*engine, name);
         const auto* button = object ? object->GetComponent<engine::UiButton>() : nullptr;

@@ -10,7 +10,9 @@
 #include "economy/game_resources.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_query.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "profile/user_controller.h"
 #include "shell/controller_manager.h"
 #include "shell/popup.h"
@@ -63,6 +65,18 @@ protected:
         if (economy == nullptr)
             economy = engine->CreateObject("EconomyController")->AddComponent<game::EconomyController>();
         return *economy;
+    }
+
+    // The text as written, inline picture tags and all, and its colour; only shown objects count.
+    std::string Text(const std::string& name) {
+        engine::GameObject* object = engine::FindUi(*engine, name);
+        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
+        return text ? text->Text : "<no text " + name + ">";
+    }
+    engine::Color ColorOf(const std::string& name) {
+        engine::GameObject* object = engine::FindUi(*engine, name);
+        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
+        return text ? text->Color : engine::Color{};
     }
 
     // Lets popups finish their open and close animations (they run in real time).

@@ -65,18 +65,6 @@ protected:
         return found == levels.end() ? -1 : found->second;
     }
 
-    // The text as written, inline picture tags and all.
-    std::string Text(const std::string& name) {
-        engine::GameObject* object = engine::FindUi(*engine, name);
-        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
-        return text ? text->Text : "<no text " + name + ">";
-    }
-    engine::Color ColorOf(const std::string& name) {
-        engine::GameObject* object = engine::FindUi(*engine, name);
-        return object && object->GetComponent<engine::UiText>()
-                   ? object->GetComponent<engine::UiText>()->Color
-                   : engine::Color{};
-    }
     engine::UiButton* Button(const std::string& name) {
         engine::GameObject* object = engine::FindUi(*engine, name);
         return object ? object->GetComponent<engine::UiButton>() : nullptr;
